@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts a PostgreSQL server for the test suite and prints the environment
+# the tests read (TARVELO_TEST_PG_*), as shell assignments.
+#  - as root: Debian's own cluster, started with pg_ctlcluster, and a login role;
+#  - otherwise: a private cluster under build/pgdata on port 55432.
+set -euo pipefail
+
+user=tarvelo_test
+password=tarvelo_test
+
+if [ "$(id -u)" -eq 0 ]; then
+  version=$(ls /usr/lib/postgresql | sort -n | tail -1)
+  if ! pg_lsclusters -h | awk '{print $1" "$2}' | grep -q "^$version main$"; then
+    pg_createcluster "$version" main >/dev/null
+  fi
+  pg_ctlcluster "$version" main start >/dev/null 2>&1 || true
+  port=$(pg_lsclusters -h | awk -v v="$version" '$1==v && $2=="main" {print $3}')
+  for _ in $(seq 1 30); do
+    su postgres -c "pg_isready -q -p $port" && break
+    sleep 1
+  done
+  su postgres -c "psql -q -p $port -v ON_ERROR_STOP=1" >/dev/null <<SQL
+do \$\$ begin
+  if not exists (select from pg_roles where rolname = '$user') then
+    create role $user login createdb password '$password';
+  end if;
+end \$\$;
+-- Test data need not survive a crash of the machine.
+alter system set fsync = off;
+alter system set synchronous_commit = off;
+select pg_reload_conf();
+SQL
+  host=localhost
+else
+  bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  data="$root/build/pgdata"
+  port=55432
+  if [ ! -f "$data/PG_VERSION" ]; then
+    mkdir -p "$data"
+    pwfile=$(mktemp)
+    echo "$password" > "$pwfile"
+    "$bin/initdb" -D "$data" -U "$user" --pwfile="$pwfile" -A scram-sha-256 >/dev/null
+    rm -f "$pwfile"
+  fi
+  if ! "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+    "$bin/pg_ctl" -D "$data" -l "$data/server.log" -w \
+      -o "-p $port -k /tmp -c listen_addresses=localhost -c fsync=off -c synchronous_commit=off" start >/dev/null
+  fi
+  host=localhost
+fi
+
+echo "export TARVELO_TEST_PG_HOST=$host TARVELO_TEST_PG_PORT=$port TARVELO_TEST_PG_USER=$user TARVELO_TEST_PG_PASSWORD=$password"

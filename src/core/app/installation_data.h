@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace tarvelo::data {
+class Database;
+}
+
+namespace tarvelo::app {
+
+struct Settings;
+
+// One row of the menu tree `acesso`, in depth-first order.
+struct MenuEntry {
+    int level;
+    const char* caption;
+    const char* name; // window or command name; empty for a submenu
+};
+const std::vector<MenuEntry>& defaultMenu();
+
+// One row of `tabelas`: the operator's text for a code.
+struct CodeDescription {
+    const char* table;
+    const char* column;
+    int value;
+    const char* description;
+    const char* friendlyColumn;
+};
+const std::vector<CodeDescription>& defaultCodeDescriptions();
+
+inline const QString kChaveAdministrador = QStringLiteral("ADMIN");
+
+// What a working site needs in the operations database: the schema version
+// stamp, the parameters row, the menu tree, the code descriptions, the
+// property categories and an administrator key granted every menu entry.
+// Only missing rows are added, so it may run again after an upgrade.
+void InstalarDadosPadrao(data::Database& db, const Settings& settings);
+
+} // namespace tarvelo::app

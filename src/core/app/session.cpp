@@ -1,0 +1,54 @@
+#include "session.h"
+
+#include "core/data/connection_settings.h"
+#include "core/data/database_error.h"
+#include "core/data/schema/schema_installer.h"
+#include "messages.h"
+#include "schema_version.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tarvelo::app {
+
+namespace {
+QString notInitialised(const Settings& settings)
+{
+    return QStringLiteral("Banco de dados não inicializado em %1.\rExecute \"tarvelo-cli init\".")
+        .arg(settings.dataFolder);
+}
+} // namespace
+
+Session::Session(const Settings& settings, Mode mode)
+    : m_settings(settings)
+    , m_paths(settings.drives)
+{
+    const bool sqlite = settings.connection.backend == data::Backend::Sqlite;
+    if (sqlite && mode == Mode::OpenExisting
+        && !QFileInfo::exists(QDir(settings.dataFolder).filePath(QString::fromLatin1(data::kOperationsFile))))
+        throw SessionError(notInitialised(settings));
+    if (sqlite)
+        QDir().mkpath(settings.dataFolder);
+
+    try {
+        m_db = std::make_unique<data::Database>(settings.connection);
+    } catch (const data::DatabaseError& e) {
+        throw SessionError(kMsgNaoConectado, e.text());
+    }
+
+    try {
+        const int applied = data::appliedSchemaStep(*m_db);
+        if (applied > data::latestSchemaStep())
+            throw SessionError(kMsgVersaoDesatualizada);
+        if (applied == 0 && mode == Mode::OpenExisting)
+            throw SessionError(notInitialised(settings));
+        data::upgradeSchema(*m_db);
+        m_parameters = LerParametros(*m_db);
+        if (!versionUsable(VerificarVersao(*m_db)))
+            throw SessionError(kMsgVersaoDesatualizada);
+    } catch (const data::DatabaseError& e) {
+        throw SessionError(unexpectedError(QStringLiteral(" ao abrir o banco de dados."), e.text()), e.text());
+    }
+}
+
+} // namespace tarvelo::app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+namespace tarvelo::app {
+
+class PathResolver;
+
+// Folders every workstation needs, created at start in this order. They are
+// fixed: they do not follow the working folder of `parametros`.
+inline const QStringList kPastasIniciais = {
+    QStringLiteral("C:\\Tarvelo\\Fotos"),          QStringLiteral("C:\\Tarvelo\\VOREL"),
+    QStringLiteral("C:\\Tarvelo\\VOREL\\Carga"),   QStringLiteral("C:\\Tarvelo\\VOREL\\Retorno"),
+    QStringLiteral("C:\\Tarvelo\\VOREL\\On-line"), QStringLiteral("C:\\Tarvelo\\VOREL\\On-line\\Carga"),
+    QStringLiteral("C:\\Tarvelo\\VOREL\\On-line\\Retorno"),
+};
+
+// Creates each missing folder, level by level; a folder that cannot be
+// created is passed over in silence, and so are the folders below it.
+void CriarPastasIniciais(const PathResolver& paths);
+
+} // namespace tarvelo::app

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace tarvelo::billing {
+
+// Consumption between a base reading and a reading. A reading below the base
+// means the register turned over: its capacity is 10^k with k the larger of
+// the meter's digits and 3.
+qint64 ConsumoEntreLeituras(qint64 leitura, qint64 base, int capacidade);
+
+// The reading a consumption leads to from a base, turning over once past 10^capacidade.
+qint64 LeituraPorConsumo(qint64 consumo, qint64 base, int capacidade);
+
+} // namespace tarvelo::billing

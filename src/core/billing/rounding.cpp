@@ -1,0 +1,63 @@
+#include "rounding.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tarvelo::billing {
+
+double ArredondarDecimais(int decimals, double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return value;
+
+    // The decimal expansion to 18 significant digits: "d.ddddddddddddddddde±x".
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+    std::string digits;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    const int exponent = std::atoi(p + 1);
+
+    // digits[i] has weight 10^(exponent - i). Keep the digits down to the
+    // 10^-decimals place; the first dropped digit decides the rounding.
+    const int kept = exponent + 1 + decimals;
+    if (kept < 0)
+        return 0.0;
+    std::string integerDigits = kept >= static_cast<int>(digits.size())
+                                    ? digits + std::string(kept - digits.size(), '0')
+                                    : digits.substr(0, kept);
+    const bool roundUp = kept < static_cast<int>(digits.size()) && digits[kept] >= '5';
+    if (integerDigits.empty())
+        integerDigits = "0";
+    if (roundUp) {
+        int i = static_cast<int>(integerDigits.size()) - 1;
+        for (; i >= 0 && integerDigits[i] == '9'; --i)
+            integerDigits[i] = '0';
+        if (i < 0)
+            integerDigits.insert(integerDigits.begin(), '1');
+        else
+            ++integerDigits[i];
+    }
+
+    // Back through fixed-point text, as the rounding is defined.
+    std::string text = integerDigits;
+    if (decimals > 0) {
+        if (static_cast<int>(text.size()) <= decimals)
+            text.insert(0, decimals + 1 - text.size(), '0');
+        text.insert(text.size() - decimals, ".");
+    }
+    const double magnitude = std::strtod(text.c_str(), nullptr);
+    return value < 0 ? -magnitude : magnitude;
+}
+
+qint64 Arredondar(double value)
+{
+    const qint64 a = static_cast<qint64>(ArredondarDecimais(0, value));
+    return value - static_cast<double>(a) == 0.5 ? a + 1 : a;
+}
+
+} // namespace tarvelo::billing

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace tarvelo::billing {
+
+// `value` rounded to `decimals` places, halves away from zero, decided on the
+// value's 18-significant-digit decimal expansion (so 0.125 rounds to 0.13
+// while 2.675, stored as 2.67499999..., rounds to 2.67).
+double ArredondarDecimais(int decimals, double value);
+
+// `value` rounded to an integer, halves up (toward positive infinity):
+// 2.5 gives 3, -2.5 gives -2. Consumptions are rounded this way.
+qint64 Arredondar(double value);
+
+} // namespace tarvelo::billing

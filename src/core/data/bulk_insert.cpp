@@ -1,0 +1,84 @@
+#include "bulk_insert.h"
+
+#include "database.h"
+#include "database_error.h"
+
+#include <QSqlError>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tarvelo::data {
+
+namespace {
+// Both backends take at least 32766 parameters per statement.
+constexpr int kMaxParameters = 30000;
+constexpr int kMaxRows = 500;
+} // namespace
+
+BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& columns)
+    : m_db(db)
+    , m_table(table)
+    , m_columns(columns)
+    , m_rowsPerStatement(std::clamp(kMaxParameters / std::max<int>(1, columns.size()), 1, kMaxRows))
+{
+    m_pending.reserve(static_cast<std::size_t>(m_rowsPerStatement));
+}
+
+BulkInsert::~BulkInsert() = default;
+
+QString BulkInsert::statementFor(int rows) const
+{
+    QStringList marks;
+    for (int i = 0; i < m_columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList values;
+    for (int i = 0; i < rows; ++i)
+        values << row;
+    return QStringLiteral("insert into %1 (%2) values %3")
+        .arg(m_table, m_columns.join(QStringLiteral(", ")), values.join(QLatin1Char(',')));
+}
+
+void BulkInsert::add(std::vector<QVariant> row)
+{
+    if (row.size() != static_cast<std::size_t>(m_columns.size()))
+        throw std::logic_error("bulk insert row does not match its columns: " + m_table.toStdString());
+    m_pending.push_back(std::move(row));
+    if (m_pending.size() == static_cast<std::size_t>(m_rowsPerStatement))
+        write(m_pending.size());
+}
+
+void BulkInsert::finish()
+{
+    if (!m_pending.empty())
+        write(m_pending.size());
+}
+
+void BulkInsert::write(std::size_t rows)
+{
+    const bool full = rows == static_cast<std::size_t>(m_rowsPerStatement);
+    QSqlQuery remainder(m_db.handle());
+    QSqlQuery* query = &remainder;
+    if (full) {
+        if (!m_fullBatch) {
+            m_fullBatch = std::make_unique<QSqlQuery>(m_db.handle());
+            if (!m_fullBatch->prepare(statementFor(m_rowsPerStatement)))
+                throw DatabaseError(m_fullBatch->lastError().text());
+        }
+        query = m_fullBatch.get();
+    } else if (!remainder.prepare(statementFor(static_cast<int>(rows)))) {
+        throw DatabaseError(remainder.lastError().text());
+    }
+
+    int position = 0;
+    for (const std::vector<QVariant>& row : m_pending)
+        for (const QVariant& value : row)
+            query->bindValue(position++, value);
+    if (!query->exec())
+        throw DatabaseError(query->lastError().text());
+    m_written += static_cast<qint64>(rows);
+    m_pending.clear();
+}
+
+} // namespace tarvelo::data

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace tarvelo::data {
+
+class Database;
+
+// Inserts many rows into one table with multi-row INSERT statements, so a
+// large load costs one round trip per few hundred rows rather than per row.
+// Rows are buffered; call finish() before the transaction commits (the
+// destructor does not write, so an exception never leaves a half batch).
+// Date values are passed as dateToSql()/dateTimeToSql() give them.
+class BulkInsert {
+public:
+    BulkInsert(Database& db, const QString& table, const QStringList& columns);
+    ~BulkInsert();
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+
+    // Appends one row: exactly one value per column, in column order.
+    void add(std::vector<QVariant> row);
+    void finish();
+    qint64 rowsWritten() const { return m_written; }
+
+private:
+    QString statementFor(int rows) const;
+    void write(std::size_t rows);
+
+    Database& m_db;
+    QString m_table;
+    QStringList m_columns;
+    int m_rowsPerStatement;
+    std::vector<std::vector<QVariant>> m_pending;
+    std::unique_ptr<QSqlQuery> m_fullBatch;
+    qint64 m_written = 0;
+};
+
+} // namespace tarvelo::data

@@ -1,0 +1,90 @@
+#include "schema_installer.h"
+
+#include "../connection_settings.h"
+#include "../database.h"
+#include "../sql_query.h"
+#include "../transaction.h"
+#include "catalog.h"
+#include "schema_tables.h"
+
+namespace tarvelo::data {
+
+namespace {
+
+void createTable(Database& db, const TableDefinition& table)
+{
+    db.execute(createTableSql(table, db.dialect()));
+    for (const QString& statement : createIndexSql(table, db.dialect()))
+        db.execute(statement);
+}
+
+void createLocalTables(Database& db)
+{
+    for (const auto& family : {installationTables(), routeTables(), referenceTables()})
+        for (const TableDefinition& table : family)
+            createTable(db, table);
+    for (const ViewDefinition& view : localViews())
+        db.execute(QStringLiteral("create view %1 as %2").arg(view.name, view.select));
+}
+
+// A site whose commercial system is reached through a foreign schema already
+// has these tables; only missing ones are created.
+void createCommercialStandIn(Database& db)
+{
+    if (db.backend() == Backend::Postgres) {
+        db.execute(QStringLiteral("create schema if not exists %1").arg(QString::fromLatin1(kCommercialSchema)));
+        db.execute(QStringLiteral("create schema if not exists %1").arg(QString::fromLatin1(kMovementSchema)));
+    }
+    for (const TableDefinition& table : commercialTables())
+        if (!tableExists(db, table.schema, table.name))
+            createTable(db, table);
+}
+
+} // namespace
+
+const std::vector<SchemaStep>& schemaSteps()
+{
+    static const std::vector<SchemaStep> steps = {
+        {1, "operations database: installation, route, result and reference tables", createLocalTables},
+        {2, "commercial exchange stand-in and the movement schema", createCommercialStandIn},
+    };
+    return steps;
+}
+
+int latestSchemaStep()
+{
+    return schemaSteps().back().number;
+}
+
+int appliedSchemaStep(Database& db)
+{
+    if (!tableExists(db, {}, QStringLiteral("versao_esquema")))
+        return 0;
+    SqlQuery q(db, QStringLiteral("select max(ve_passo) from versao_esquema"));
+    return q.scalar().toInt();
+}
+
+void upgradeSchema(Database& db, int target)
+{
+    if (target < 0)
+        target = latestSchemaStep();
+    for (const SchemaStep& step : schemaSteps()) {
+        if (step.number > target)
+            break;
+        if (step.number <= appliedSchemaStep(db))
+            continue;
+        Transaction transaction(db);
+        // Another workstation may have upgraded while this one waited for the lock.
+        if (const QString lock = db.dialect().schemaUpgradeLock(); !lock.isEmpty())
+            db.execute(lock);
+        if (step.number > appliedSchemaStep(db)) {
+            step.apply(db);
+            SqlQuery record(db, QStringLiteral("insert into versao_esquema (ve_passo, ve_data) values (:passo, %1)")
+                                    .arg(db.dialect().now()));
+            record.bind(QStringLiteral(":passo"), step.number).exec();
+        }
+        transaction.commit();
+    }
+}
+
+} // namespace tarvelo::data

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "table_definition.h"
+
+#include <vector>
+
+namespace tarvelo::data {
+
+class Dialect;
+
+// Tables of the operations database, by family.
+std::vector<TableDefinition> installationTables();
+std::vector<TableDefinition> routeTables();     // routes, connections, results and their history copies
+std::vector<TableDefinition> referenceTables(); // per-group data received with each group
+
+// Stand-in for the commercial system's exchange tables (schema `pentora`).
+std::vector<TableDefinition> commercialTables();
+
+// "<prefix>turbidez_Amostras integer, <prefix>turbidez_Nao_Conformes integer, ..."
+// over the seven water-quality parameters.
+QString qualitySampleColumns(const QString& prefix);
+
+// Views of the operations database.
+struct ViewDefinition {
+    QString name;
+    QString select;
+};
+std::vector<ViewDefinition> localViews();
+
+} // namespace tarvelo::data

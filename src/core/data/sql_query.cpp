@@ -1,0 +1,58 @@
+#include "sql_query.h"
+
+#include "database.h"
+#include "database_error.h"
+#include "sql_date.h"
+
+#include <QSqlError>
+
+namespace tarvelo::data {
+
+SqlQuery::SqlQuery(Database& db, const QString& sql)
+    : m_query(db.handle())
+{
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        throw DatabaseError(m_query.lastError().text());
+}
+
+SqlQuery& SqlQuery::bind(const QString& placeholder, const QVariant& value)
+{
+    m_query.bindValue(placeholder, value);
+    return *this;
+}
+
+SqlQuery& SqlQuery::bind(const QString& placeholder, const QDate& value)
+{
+    return bind(placeholder, dateToSql(value));
+}
+
+SqlQuery& SqlQuery::bind(const QString& placeholder, const QDateTime& value)
+{
+    return bind(placeholder, dateTimeToSql(value));
+}
+
+SqlQuery& SqlQuery::exec()
+{
+    if (!m_query.exec())
+        throw DatabaseError(m_query.lastError().text());
+    return *this;
+}
+
+QDateTime SqlQuery::toDateTime(int column) const
+{
+    return dateTimeFromSql(m_query.value(column));
+}
+
+QDate SqlQuery::toDate(int column) const
+{
+    return dateFromSql(m_query.value(column));
+}
+
+QVariant SqlQuery::scalar()
+{
+    exec();
+    return next() ? value(0) : QVariant();
+}
+
+} // namespace tarvelo::data
