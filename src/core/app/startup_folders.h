@@ -15,6 +15,9 @@ inline const QStringList kPastasIniciais = {
     QStringLiteral("C:\\Tarvelo\\VOREL\\On-line\\Retorno"),
 };
 
+// Base of the on-line collection files, fixed like the folders above.
+inline const QString kPastaOnLine = QStringLiteral("C:\\Tarvelo\\VOREL\\On-line");
+
 // Creates each missing folder, level by level; a folder that cannot be
 // created is passed over in silence, and so are the folders below it.
 void CriarPastasIniciais(const PathResolver& paths);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+
+#include <optional>
+#include <vector>
+
+namespace tarvelo::data {
+
+class Database;
+
+struct RouteSummary {
+    int group;
+    int route;
+    QDate reference;
+    int status;      // rt_ind_leitura
+    int connections; // carga rows of the route
+};
+
+// The local routes, of one group or all, by group and route.
+std::vector<RouteSummary> listarRoteiros(Database& db, std::optional<int> group = std::nullopt);
+
+} // namespace tarvelo::data

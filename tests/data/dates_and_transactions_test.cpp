@@ -1,0 +1,146 @@
+#include "core/data/bulk_insert.h"
+#include "core/data/database_error.h"
+#include "core/data/sql_date.h"
+#include "core/data/sql_query.h"
+#include "core/data/transaction.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::data {
+namespace {
+
+class DataLayerTest : public test::DatabaseTest {};
+
+QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::UTC);
+}
+
+TEST_F(DataLayerTest, DatesAreWrittenAndReadBackExactly)
+{
+    // Midnight, the last second of a year, a leap day and a time that falls
+    // in a daylight-saving gap in some zones.
+    const QDateTime values[] = {at(2026, 12, 1), at(1999, 12, 31, 23, 59, 59), at(2024, 2, 29, 12, 30, 5),
+                                at(2018, 11, 4, 0, 15), at(1900, 1, 1)};
+    SqlQuery insert(db(), "insert into roteiros (rt_grupo, rt_rota, rt_referencia) values (1, :rota, :data)");
+    int route = 0;
+    for (const QDateTime& v : values)
+        insert.bind(":rota", ++route).bind(":data", v).exec();
+    SqlQuery nullDate(db(), "insert into roteiros (rt_grupo, rt_rota, rt_referencia) values (1, 99, :data)");
+    nullDate.bind(":data", QDateTime()).exec();
+
+    SqlQuery read(db(), "select rt_referencia from roteiros where rt_grupo = 1 order by rt_rota");
+    read.exec();
+    for (const QDateTime& v : values) {
+        ASSERT_TRUE(read.next());
+        EXPECT_EQ(read.toDateTime(0), v) << v.toString(Qt::ISODate).toStdString();
+    }
+    ASSERT_TRUE(read.next());
+    EXPECT_TRUE(read.isNull(0));
+    EXPECT_FALSE(read.toDateTime(0).isValid());
+}
+
+TEST_F(DataLayerTest, DialectDateArithmeticAgreesOnBothBackends)
+{
+    exec("insert into roteiros (rt_grupo, rt_rota, rt_referencia, rt_data_carga) "
+         "values (1, 1, '2026-02-27 23:00:00', '2026-03-01 01:00:00')");
+    const Dialect& d = db().dialect();
+    SqlQuery q(db(), QStringLiteral("select %1, %2, %3, %4 from roteiros")
+                         .arg(d.addDays("rt_referencia", "2"), d.dayDiff("rt_referencia", "rt_data_carga"),
+                              d.dateOnly("rt_referencia"), d.monthStart("rt_data_carga")));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.toDateTime(0), at(2026, 3, 1, 23));
+    EXPECT_EQ(q.toInt(1), 2); // calendar days, not 26 hours
+    EXPECT_EQ(q.toDateTime(2), at(2026, 2, 27));
+    EXPECT_EQ(q.toDateTime(3), at(2026, 3, 1));
+
+    SqlQuery now(db(), QStringLiteral("select %1, %2").arg(d.now(), d.today()));
+    now.exec();
+    ASSERT_TRUE(now.next());
+    const QDateTime local(QDate::currentDate(), QTime::currentTime(), Qt::UTC);
+    EXPECT_LT(qAbs(now.toDateTime(0).secsTo(local)), 60);
+    EXPECT_EQ(now.toDateTime(1).time(), QTime(0, 0));
+}
+
+TEST_F(DataLayerTest, ATransactionLeftWithoutCommitLeavesNothing)
+{
+    {
+        Transaction t(db());
+        exec("insert into categorias (ct_codigo) values (1)");
+    }
+    EXPECT_EQ(scalar("select count(*) from categorias").toInt(), 0);
+    {
+        Transaction t(db());
+        exec("insert into categorias (ct_codigo) values (2)");
+        t.commit();
+    }
+    EXPECT_EQ(scalar("select count(*) from categorias").toInt(), 1);
+}
+
+TEST_F(DataLayerTest, AnInnerFailureMakesTheOuterCommitRollBack)
+{
+    Transaction outer(db());
+    exec("insert into categorias (ct_codigo) values (1)");
+    {
+        Transaction inner(db());
+        exec("insert into categorias (ct_codigo) values (2)");
+        // left without commit, as when an inner operation throws and the caller swallows it
+    }
+    EXPECT_THROW(outer.commit(), DatabaseError);
+    EXPECT_EQ(scalar("select count(*) from categorias").toInt(), 0);
+}
+
+TEST_F(DataLayerTest, AFailedStatementReportsTheDatabasesText)
+{
+    try {
+        SqlQuery q(db(), "select no_such_column from categorias");
+        q.exec();
+        FAIL() << "expected an error";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.text().contains("no_such_column", Qt::CaseInsensitive)) << e.text().toStdString();
+    }
+}
+
+TEST_F(DataLayerTest, ASecondWorkstationWaitsForTheFirstWriterAndSeesItsCommit)
+{
+    auto second = environment().openDatabase();
+    {
+        Transaction first(db());
+        exec("insert into categorias (ct_codigo) values (1)");
+        // The other session does not see uncommitted rows.
+        SqlQuery peek(*second, "select count(*) from categorias");
+        EXPECT_EQ(peek.scalar().toInt(), 0);
+        first.commit();
+    }
+    Transaction t(*second);
+    SqlQuery after(*second, "select count(*) from categorias");
+    EXPECT_EQ(after.scalar().toInt(), 1);
+    t.commit();
+}
+
+TEST_F(DataLayerTest, BulkInsertWritesFullAndPartialBatches)
+{
+    const QStringList columns{"tb_tabela", "tb_campo", "tb_valor", "tb_descricao", "tb_campo_amigavel"};
+    for (int rows : {0, 1, 5999, 6001}) {
+        exec("delete from tabelas");
+        Transaction t(db());
+        BulkInsert bulk(db(), "tabelas", columns);
+        for (int i = 0; i < rows; ++i)
+            bulk.add({"t", "c", i, QString("descrição %1").arg(i), QVariant(QMetaType(QMetaType::QString))});
+        bulk.finish();
+        t.commit();
+        EXPECT_EQ(bulk.rowsWritten(), rows);
+        EXPECT_EQ(scalar("select count(*) from tabelas").toInt(), rows);
+        if (rows > 0) {
+            EXPECT_EQ(scalar("select sum(tb_valor) from tabelas").toLongLong(), qint64(rows) * (rows - 1) / 2);
+            EXPECT_EQ(scalar(QString("select tb_descricao from tabelas where tb_valor = %1").arg(rows - 1)).toString(),
+                      QString("descrição %1").arg(rows - 1));
+            EXPECT_EQ(scalar("select count(*) from tabelas where tb_campo_amigavel is null").toInt(), rows);
+        }
+    }
+}
+
+} // namespace
+} // namespace tarvelo::data

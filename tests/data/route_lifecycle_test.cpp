@@ -1,0 +1,108 @@
+#include "core/data/route_lifecycle.h"
+#include "core/data/status_codes.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tarvelo::data {
+namespace {
+
+using namespace RouteStatus;
+
+// Each operation and the statuses it must refuse, beside the ones it accepts:
+// the table is checked against every status a route can be in.
+struct TransitionCase {
+    RouteOperation operation;
+    std::set<int> accepted;
+};
+
+class RouteTransitionTest : public ::testing::TestWithParam<TransitionCase> {};
+
+TEST_P(RouteTransitionTest, AcceptsExactlyItsStatuses)
+{
+    const TransitionCase c = GetParam();
+    for (int status : {kSemRoteiro, Recebido, CargaEmAndamento, Carregado, Retornado, Finalizado, Transmitido})
+        EXPECT_EQ(routeTransitionAllowed(c.operation, status), c.accepted.count(status) == 1) << "status " << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LifeCycle, RouteTransitionTest,
+    ::testing::Values(TransitionCase{RouteOperation::Recepcao, {kSemRoteiro}},
+                      TransitionCase{RouteOperation::DesfazRecepcao, {Recebido}},
+                      TransitionCase{RouteOperation::Redimensionamento, {Recebido}},
+                      TransitionCase{RouteOperation::InicioCarga, {Recebido}},
+                      TransitionCase{RouteOperation::FimCarga, {CargaEmAndamento}},
+                      TransitionCase{RouteOperation::DesfazCarga, {Carregado, CargaEmAndamento}},
+                      TransitionCase{RouteOperation::CargaOnLine, {Recebido}},
+                      TransitionCase{RouteOperation::Retorno, {Carregado}},
+                      TransitionCase{RouteOperation::DesfazRetorno, {Retornado, Finalizado}},
+                      TransitionCase{RouteOperation::ConclusaoCritica, {Retornado, Finalizado}},
+                      TransitionCase{RouteOperation::FinalizacaoSemRetorno, {Carregado}},
+                      TransitionCase{RouteOperation::FinalizacaoEmCritica, {Retornado}},
+                      TransitionCase{RouteOperation::Transmissao, {Finalizado}},
+                      TransitionCase{RouteOperation::DesfazTransmissao, {Transmitido}},
+                      TransitionCase{RouteOperation::FinalizacaoExplicita, {Retornado, Finalizado}}));
+
+TEST(RouteLifeCycle, EveryForwardAndBackwardMoveOfTheCycleIsInTheTable)
+{
+    // The cycle 1 -> 6 -> 2 -> 3 -> 4 -> 5, the on-line load 1 -> 2, the
+    // shortcut 2 -> 4 and the undos.
+    const std::set<std::pair<int, int>> moves = {
+        {Recebido, CargaEmAndamento}, {Recebido, Carregado}, {CargaEmAndamento, Carregado}, {Carregado, Retornado},
+        {Retornado, Finalizado},      {Finalizado, Transmitido},      {Carregado, Finalizado},
+        {CargaEmAndamento, Recebido}, {Carregado, Recebido},         {Retornado, Carregado},
+        {Finalizado, Carregado},      {Transmitido, Finalizado},      {Recebido, kSemRoteiro},
+        {kSemRoteiro, Recebido}};
+    std::set<std::pair<int, int>> inTable;
+    for (const RouteTransition& t : routeTransitions())
+        for (int from : t.from)
+            for (int to : t.to)
+                if (from != to)
+                    inTable.insert({from, to});
+    EXPECT_EQ(inTable, moves);
+}
+
+struct ReturnStatusCase {
+    int vias;
+    const char* calculada;
+    const char* emitida;
+    const char* calculaConta;
+    const char* emiteConta;
+    int expected;
+};
+
+class ReturnStatusTest : public ::testing::TestWithParam<ReturnStatusCase> {};
+
+TEST_P(ReturnStatusTest, FirstMatchingRuleWins)
+{
+    const ReturnStatusCase c = GetParam();
+    EXPECT_EQ(connectionStatusFromReturn(c.vias, c.calculada, c.emitida, c.calculaConta, c.emiteConta), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ReturnStatusTest,
+                         ::testing::Values(ReturnStatusCase{3, "S", "S", "S", "S", 4}, // analysis beats everything
+                                           ReturnStatusCase{8, "S", "S", "S", "S", 1},
+                                           ReturnStatusCase{1, "S", "S", "S", "S", 5},
+                                           ReturnStatusCase{1, "N", "N", "N", "S", 5},
+                                           ReturnStatusCase{1, "S", "N", "S", "N", 5},
+                                           ReturnStatusCase{1, "S", "N", "S", "S", 2},
+                                           ReturnStatusCase{4, "N", "N", "S", "S", 2},
+                                           ReturnStatusCase{1, "N", "N", "S", "S", 1},
+                                           ReturnStatusCase{4, "S", "S", "S", "S", 5}));
+
+class RouteStatusUpdateTest : public test::DatabaseTest {};
+
+TEST_F(RouteStatusUpdateTest, OnlyTheWorkstationThatSawTheOldStatusWins)
+{
+    exec("insert into roteiros (rt_grupo, rt_rota, rt_ind_leitura) values (4, 7, 1)");
+    auto other = environment().openDatabase();
+    EXPECT_TRUE(setRouteStatus(db(), 4, 7, Recebido, CargaEmAndamento));
+    EXPECT_FALSE(setRouteStatus(*other, 4, 7, Recebido, CargaEmAndamento));
+    EXPECT_FALSE(setRouteStatus(db(), 4, 8, Recebido, CargaEmAndamento)); // no such route
+    EXPECT_EQ(scalar("select rt_ind_leitura from roteiros where rt_grupo = 4 and rt_rota = 7").toInt(), CargaEmAndamento);
+}
+
+} // namespace
+} // namespace tarvelo::data
