@@ -1,0 +1,92 @@
+#include "cli_context.h"
+
+#include <unistd.h>
+
+namespace tarvelo::cli {
+
+namespace {
+QString withLineBreaks(QString message)
+{
+    return message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+} // namespace
+
+int CliContext::fail(const QString& message) const
+{
+    err << withLineBreaks(message) << Qt::endl;
+    return kExitFailed;
+}
+
+int CliContext::usage(const QString& message) const
+{
+    err << message << Qt::endl << "Try 'tarvelo-cli --help'." << Qt::endl;
+    return kExitUsage;
+}
+
+std::unique_ptr<app::Session> CliContext::openSession() const
+{
+    try {
+        return std::make_unique<app::Session>(settings(), app::Session::Mode::OpenExisting);
+    } catch (const app::SessionError& e) {
+        fail(e.detail().isEmpty() || e.message().contains(e.detail()) ? e.message()
+                                                                      : e.message() + QLatin1Char('\r') + e.detail());
+        return nullptr;
+    }
+}
+
+bool CliContext::parse(QCommandLineParser& parser, const QString& commandName) const
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!parser.parse(QStringList{commandName} + arguments)) {
+        usage(QStringLiteral("%1: %2").arg(commandName, parser.errorText()));
+        return false;
+    }
+    return true;
+}
+
+TerminalProgress::TerminalProgress(QTextStream& err)
+    : m_err(err)
+    , m_enabled(isatty(STDERR_FILENO) == 1)
+{
+}
+
+void TerminalProgress::begin(int steps, const QString& what)
+{
+    m_total = steps;
+    m_done = 0;
+    m_what = what;
+    if (m_enabled)
+        m_err << "\r" << m_what << " 0/" << m_total << Qt::flush;
+}
+
+void TerminalProgress::advance(int steps)
+{
+    m_done += steps;
+    if (!m_enabled)
+        return;
+    m_err << "\r" << m_what << ' ' << qMin(m_done, m_total) << '/' << m_total;
+    if (m_done >= m_total)
+        m_err << '\n';
+    m_err << Qt::flush;
+}
+
+bool readIntOption(const CliContext& context, const QCommandLineParser& parser, const QString& name, int& value)
+{
+    if (!parser.isSet(name))
+        return true;
+    if (const std::optional<int> number = toNumber(parser.value(name))) {
+        value = *number;
+        return true;
+    }
+    context.usage(QStringLiteral("--%1: '%2' is not a number").arg(name, parser.value(name)));
+    return false;
+}
+
+std::optional<int> toNumber(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace tarvelo::cli

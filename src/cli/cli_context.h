@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/app/session.h"
+#include "core/data/operation.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <QTextStream>
+
+#include <memory>
+#include <optional>
+
+namespace tarvelo::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1; // the operation refused or failed
+inline constexpr int kExitUsage = 2;
+
+// What every command receives: the global options and its own arguments.
+struct CliContext {
+    QString dataFolder;
+    QString user;
+    QStringList arguments; // the command's own, without its name
+    QTextStream& out;
+    QTextStream& err;
+
+    app::Settings settings() const { return app::Settings::load(dataFolder); }
+
+    // The operator's message on stderr, "\r" as line breaks; returns kExitFailed.
+    int fail(const QString& message) const;
+    // A usage error on stderr; returns kExitUsage.
+    int usage(const QString& message) const;
+
+    // Opens the initialised databases; on failure prints why and returns nothing.
+    std::unique_ptr<app::Session> openSession() const;
+
+    // Parses the command's arguments; on a usage error prints it and returns false.
+    bool parse(QCommandLineParser& parser, const QString& commandName) const;
+};
+
+// Progress on stderr, only when stderr is a terminal.
+class TerminalProgress : public data::ProgressSink {
+public:
+    explicit TerminalProgress(QTextStream& err);
+    void begin(int steps, const QString& what) override;
+    void advance(int steps) override;
+
+private:
+    QTextStream& m_err;
+    bool m_enabled;
+    int m_total = 0;
+    int m_done = 0;
+    QString m_what;
+};
+
+// Reads an integer option into `value`, left alone when the option is absent;
+// a value that is not a number prints a usage error and gives false.
+bool readIntOption(const CliContext& context, const QCommandLineParser& parser, const QString& name, int& value);
+
+// A positional argument that must be a number (a group, a route).
+std::optional<int> toNumber(const QString& text);
+
+} // namespace tarvelo::cli

@@ -1,0 +1,18 @@
+#include "commands.h"
+
+namespace tarvelo::cli {
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> table = {
+        {"init", "create or upgrade the databases and settings; install the defaults", runInit},
+        {"paths", "print the working, load, return and on-line folders", runPaths},
+        {"demo-seed", "[--group G] [--reference YYYY-MM] [--routes N] [--connections N] [--seed S]: offer a demo group",
+         runDemoSeed},
+        {"groups", "list the groups offered for reception", runGroups},
+        {"status", "[G]: one line per route: group route MM/yyyy status connections", runStatus},
+    };
+    return table;
+}
+
+} // namespace tarvelo::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "cli_context.h"
+
+namespace tarvelo::cli {
+
+struct Command {
+    const char* name;
+    const char* synopsis;
+    int (*run)(CliContext&);
+};
+
+// Every command, in the order --help lists them.
+const std::vector<Command>& commands();
+
+int runInit(CliContext& context);
+int runPaths(CliContext& context);
+int runStatus(CliContext& context);
+int runGroups(CliContext& context);
+int runDemoSeed(CliContext& context);
+
+} // namespace tarvelo::cli

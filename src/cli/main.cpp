@@ -1,0 +1,62 @@
+#include "commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace tarvelo::cli;
+
+namespace {
+
+void printHelp(QTextStream& out)
+{
+    out << "usage: tarvelo-cli [--data DIR] [--user KEY] COMMAND [ARGS]\n\n"
+           "The data folder is DIR, else $TARVELO_DATA, else ~/.local/share/tarvelo.\n"
+           "Exit status: 0 done, 1 refused or failed (message on stderr), 2 usage error.\n\n"
+           "Commands:\n";
+    for (const Command& c : commands())
+        out << "  " << c.name << "  " << c.synopsis << '\n';
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QStringList args = app.arguments().mid(1);
+    QString dataOption;
+    QString user = QStringLiteral("ADMIN");
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--help")) {
+            printHelp(out);
+            return kExitOk;
+        }
+        if ((option == QLatin1String("--data") || option == QLatin1String("--user")) && !args.isEmpty()) {
+            (option == QLatin1String("--data") ? dataOption : user) = args.takeFirst();
+            continue;
+        }
+        err << "unknown or incomplete option: " << option << Qt::endl;
+        printHelp(err);
+        return kExitUsage;
+    }
+    if (args.isEmpty()) {
+        printHelp(err);
+        return kExitUsage;
+    }
+
+    const QString name = args.takeFirst();
+    for (const Command& c : commands()) {
+        if (name == QLatin1String(c.name)) {
+            CliContext context{tarvelo::app::Settings::resolveDataFolder(dataOption), user.toUpper(), args, out, err};
+            return c.run(context);
+        }
+    }
+    err << "unknown command: " << name << Qt::endl;
+    printHelp(err);
+    return kExitUsage;
+}
