@@ -2,6 +2,7 @@
 
 #include "core/app/settings.h"
 #include "core/data/database.h"
+#include "qt_printers.h"
 
 #include <QTemporaryDir>
 

@@ -11,8 +11,13 @@
 namespace tarvelo::data {
 
 namespace {
-// Both backends take at least 32766 parameters per statement.
-constexpr int kMaxParameters = 30000;
+// PostgreSQL takes 65535 parameters per statement. SQLite takes 32766, but
+// the Qt driver looks each one up by name through a linear scan, so a wide
+// statement costs the square of its width: about a thousand is the sweet spot.
+int maxParameters(const Database& db)
+{
+    return db.backend() == Backend::Sqlite ? 1000 : 30000;
+}
 constexpr int kMaxRows = 500;
 } // namespace
 
@@ -20,7 +25,7 @@ BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& co
     : m_db(db)
     , m_table(table)
     , m_columns(columns)
-    , m_rowsPerStatement(std::clamp(kMaxParameters / std::max<int>(1, columns.size()), 1, kMaxRows))
+    , m_rowsPerStatement(std::clamp(maxParameters(db) / std::max<int>(1, columns.size()), 1, kMaxRows))
 {
     m_pending.reserve(static_cast<std::size_t>(m_rowsPerStatement));
 }

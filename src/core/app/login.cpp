@@ -1,0 +1,28 @@
+#include "login.h"
+
+#include "core/data/database.h"
+#include "core/data/sql_query.h"
+#include "password_hash.h"
+
+namespace tarvelo::app {
+
+LoginCheck VerificarLogin(data::Database& db, const QString& chave, const QString& senha)
+{
+    data::SqlQuery q(db, QStringLiteral("select ch_senha, ch_status from chave where ch_chave = :chave"));
+    q.bind(QStringLiteral(":chave"), chave.toUpper()).exec();
+    if (!q.next())
+        return {LoginOutcome::ChaveNaoCadastrada, kMsgChaveNaoCadastrada};
+    if (!verifyPassword(q.toText(0), senha))
+        return {LoginOutcome::SenhaNaoConfere, kMsgSenhaNaoConfere};
+    if (!q.value(1).toBool())
+        return {LoginOutcome::UsuarioInativo, kMsgUsuarioInativo};
+    return {LoginOutcome::Aceito, {}};
+}
+
+void AlterarSenha(data::Database& db, const QString& chave, const QString& novaSenha)
+{
+    data::SqlQuery q(db, QStringLiteral("update chave set ch_senha = :senha where ch_chave = :chave"));
+    q.bind(QStringLiteral(":senha"), hashPassword(novaSenha)).bind(QStringLiteral(":chave"), chave.toUpper()).exec();
+}
+
+} // namespace tarvelo::app
