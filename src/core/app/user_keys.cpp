@@ -1,0 +1,72 @@
+#include "user_keys.h"
+
+#include "core/data/database.h"
+#include "core/data/sql_query.h"
+#include "core/data/transaction.h"
+#include "password_hash.h"
+
+namespace tarvelo::app {
+
+using data::SqlQuery;
+
+void CriarChave(data::Database& db, const UserKey& key, const QString& defaultPassword)
+{
+    data::Transaction transaction(db);
+    SqlQuery insert(db, QStringLiteral("insert into chave (ch_chave, ch_nome, ch_senha, ch_status) "
+                                       "values (:chave, :nome, :senha, :status)"));
+    insert.bind(QStringLiteral(":chave"), key.chave.toUpper())
+        .bind(QStringLiteral(":nome"), key.nome)
+        .bind(QStringLiteral(":senha"), hashPassword(defaultPassword))
+        .bind(QStringLiteral(":status"), QVariant(key.ativo))
+        .exec();
+    SqlQuery grants(db, QStringLiteral("insert into chave_acesso (ca_chave, ca_id, ca_status) "
+                                       "select :chave, ac_id, false from acesso"));
+    grants.bind(QStringLiteral(":chave"), key.chave.toUpper()).exec();
+    SqlQuery topLevel(db, QStringLiteral("update chave_acesso set ca_status = true "
+                                         "where ca_id in (select ac_id from acesso where ac_nivel = 0)"));
+    topLevel.exec();
+    transaction.commit();
+}
+
+void AlterarChave(data::Database& db, const UserKey& key)
+{
+    SqlQuery update(db, QStringLiteral("update chave set ch_nome = :nome, ch_status = :status where ch_chave = :chave"));
+    update.bind(QStringLiteral(":nome"), key.nome)
+        .bind(QStringLiteral(":status"), QVariant(key.ativo))
+        .bind(QStringLiteral(":chave"), key.chave.toUpper())
+        .exec();
+}
+
+void ExcluirChave(data::Database& db, const QString& chave)
+{
+    data::Transaction transaction(db);
+    SqlQuery remove(db, QStringLiteral("delete from chave where ch_chave = :chave"));
+    remove.bind(QStringLiteral(":chave"), chave.toUpper()).exec();
+    SqlQuery orphans(db, QStringLiteral("delete from chave_acesso where ca_chave not in (select ch_chave from chave)"));
+    orphans.exec();
+    transaction.commit();
+}
+
+void GravarAcessos(data::Database& db, const QString& chave, const QMap<int, bool>& grants)
+{
+    data::Transaction transaction(db);
+    SqlQuery update(db, QStringLiteral("update chave_acesso set ca_status = :status where ca_chave = :chave and ca_id = :id"));
+    for (auto it = grants.cbegin(); it != grants.cend(); ++it)
+        update.bind(QStringLiteral(":status"), QVariant(it.value()))
+            .bind(QStringLiteral(":chave"), chave.toUpper())
+            .bind(QStringLiteral(":id"), it.key())
+            .exec();
+    transaction.commit();
+}
+
+QMap<int, bool> LerAcessos(data::Database& db, const QString& chave)
+{
+    SqlQuery q(db, QStringLiteral("select ca_id, ca_status from chave_acesso where ca_chave = :chave"));
+    q.bind(QStringLiteral(":chave"), chave.toUpper()).exec();
+    QMap<int, bool> grants;
+    while (q.next())
+        grants.insert(q.toInt(0), q.value(1).toBool());
+    return grants;
+}
+
+} // namespace tarvelo::app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+namespace tarvelo::data {
+class Database;
+}
+
+namespace tarvelo::app {
+
+// A user key as the users window edits it; the password is never shown or edited there.
+struct UserKey {
+    QString chave;
+    QString nome;
+    bool ativo = true;
+};
+
+// Creates a key with the default password (hashed), one grant row per menu
+// entry, and the top-level entries granted, in one transaction. As before,
+// the top-level grant is re-applied to every key's rows.
+void CriarChave(data::Database& db, const UserKey& key, const QString& defaultPassword);
+
+// Changes a key's name and active flag.
+void AlterarChave(data::Database& db, const UserKey& key);
+
+// Deletes a key and every grant whose key no longer exists.
+void ExcluirChave(data::Database& db, const QString& chave);
+
+// Writes the grant state of each entry (ac_id -> granted) that has a grant row for the key.
+void GravarAcessos(data::Database& db, const QString& chave, const QMap<int, bool>& grants);
+
+// The key's grant rows: ac_id -> granted.
+QMap<int, bool> LerAcessos(data::Database& db, const QString& chave);
+
+} // namespace tarvelo::app
