@@ -25,17 +25,23 @@ public:
     virtual void advance(int steps = 1) { (void)steps; }
 };
 
-// Questions an operation must put to the operator. Windows answer with
-// message boxes, the command line from its options, tests from a script.
+// Everything an operation or a window must tell or ask the operator goes
+// through here: windows answer with message boxes, the command line from its
+// options, tests from a script.
 class Prompter {
 public:
+    // The kinds of message box the system shows.
+    enum class Box { Plain, Information, Error };
+
     virtual ~Prompter() = default;
+    virtual void show(Box box, const QString& message) = 0;
     // A Yes/No question; true for Yes.
     virtual bool confirm(const QString& question) = 0;
-    // Information the operator should see without stopping the operation.
-    virtual void inform(const QString& message) { (void)message; }
     // One choice among `options`; the index chosen, or -1 when cancelled.
     virtual int choose(const QString& question, const QStringList& options) = 0;
+
+    void information(const QString& message) { show(Box::Information, message); }
+    void error(const QString& message) { show(Box::Error, message); }
 };
 
 } // namespace tarvelo::data
