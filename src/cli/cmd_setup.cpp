@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "core/app/installation_data.h"
+#include "core/app/logo_file.h"
 #include "core/app/startup_folders.h"
 #include "core/data/database_error.h"
 
@@ -23,6 +24,7 @@ int runInit(CliContext& context)
         app::Session session(context.settings(), app::Session::Mode::CreateOrUpgrade);
         app::InstalarDadosPadrao(session.db(), session.settings());
         app::CriarPastasIniciais(session.paths());
+        app::InstalarLogotipo(session.paths().toLocal(session.parameters().logoPath()));
     } catch (const app::SessionError& e) {
         return context.fail(e.message());
     } catch (const data::DatabaseError& e) {

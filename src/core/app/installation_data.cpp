@@ -87,12 +87,12 @@ void installCategories(data::Database& db)
     }
 }
 
-// The administrator key gets every entry; grants missing for entries added
-// since are added too.
+// A database without any user key gets the administrator key; a site that
+// removed it later does not get it back. The administrator holds every entry,
+// including entries added since.
 void installAdministrator(data::Database& db, const Settings& settings)
 {
-    SqlQuery exists(db, QStringLiteral("select count(*) from chave where ch_chave = :chave"));
-    if (exists.bind(QStringLiteral(":chave"), kChaveAdministrador).scalar().toInt() == 0) {
+    if (isEmpty(db, QStringLiteral("chave"))) {
         SqlQuery insert(db, QStringLiteral("insert into chave (ch_chave, ch_nome, ch_senha, ch_status) "
                                            "values (:chave, :nome, :senha, :status)"));
         insert.bind(QStringLiteral(":chave"), kChaveAdministrador)
@@ -102,10 +102,10 @@ void installAdministrator(data::Database& db, const Settings& settings)
             .exec();
     }
     SqlQuery grant(db, QStringLiteral("insert into chave_acesso (ca_chave, ca_id, ca_status) "
-                                      "select :chave, ac_id, true from acesso where not exists "
-                                      "(select 1 from chave_acesso where ca_chave = :chave2 and ca_id = ac_id)"));
+                                      "select ch_chave, ac_id, true from chave, acesso where ch_chave = :chave "
+                                      "and not exists (select 1 from chave_acesso where ca_chave = ch_chave "
+                                      "and ca_id = ac_id)"));
     grant.bind(QStringLiteral(":chave"), kChaveAdministrador)
-        .bind(QStringLiteral(":chave2"), kChaveAdministrador)
         .exec();
 }
 

@@ -34,8 +34,9 @@ inline const QString kChaveAdministrador = QStringLiteral("ADMIN");
 
 // What a working site needs in the operations database: the schema version
 // stamp, the parameters row, the menu tree, the code descriptions, the
-// property categories and an administrator key granted every menu entry.
-// Only missing rows are added, so it may run again after an upgrade.
+// property categories and, while there is no user key at all, an
+// administrator key granted every menu entry. Only missing rows are added, so
+// it runs at every start and again after an upgrade.
 void InstalarDadosPadrao(data::Database& db, const Settings& settings);
 
 } // namespace tarvelo::app

@@ -15,6 +15,16 @@ data::RowSnapshot LerMenuDoUsuario(data::Database& db, const QString& chave)
     return data::CopiarParaMemoria(q);
 }
 
+std::vector<AcessoRow> LerAcesso(data::Database& db)
+{
+    data::SqlQuery q(db, QStringLiteral("select ac_id, ac_nivel, ac_caption, ac_name from acesso order by ac_ordem"));
+    q.exec();
+    std::vector<AcessoRow> rows;
+    while (q.next())
+        rows.push_back({q.toInt(0), q.toInt(1), q.toText(2), q.toText(3)});
+    return rows;
+}
+
 std::vector<MenuNode> MontarMenu(const data::RowSnapshot& dataset)
 {
     int found = 0;

@@ -36,6 +36,15 @@ struct MenuNode {
     std::vector<MenuNode> items;
 };
 
+// One row of `acesso`, the whole menu tree as the access window shows it.
+struct AcessoRow {
+    int id;
+    int nivel;
+    QString caption;
+    QString name;
+};
+std::vector<AcessoRow> LerAcesso(data::Database& db);
+
 // The entries granted to an active key, in menu order, as the dataset the
 // menu is built from (fields nivel, caption, name, onclick).
 data::RowSnapshot LerMenuDoUsuario(data::Database& db, const QString& chave);

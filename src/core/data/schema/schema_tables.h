@@ -2,6 +2,7 @@
 
 #include "table_definition.h"
 
+#include <optional>
 #include <vector>
 
 namespace tarvelo::data {
@@ -19,6 +20,11 @@ std::vector<TableDefinition> commercialTables();
 // "<prefix>turbidez_Amostras integer, <prefix>turbidez_Nao_Conformes integer, ..."
 // over the seven water-quality parameters.
 QString qualitySampleColumns(const QString& prefix);
+
+// The kind of a column of the operations database, found by its name (column
+// names carry their table's prefix, so a name belongs to one table and its
+// history copy or view). Nothing for a name the schema does not declare.
+std::optional<ColumnKind> kindOfColumn(const QString& column);
 
 // Views of the operations database.
 struct ViewDefinition {

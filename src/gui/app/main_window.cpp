@@ -1,0 +1,153 @@
+#include "main_window.h"
+
+#include "core/app/menu_tree.h"
+#include "core/app/startup_folders.h"
+#include "keyboard_locks.h"
+#include "login_window.h"
+#include "main_menu.h"
+#include "style.h"
+#include "window_dispatcher.h"
+#include "workstation.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+
+namespace tarvelo::gui {
+
+namespace {
+constexpr int kPanels = 9;
+const char* const kInitialTexts[kPanels] = {"Selecione Opção", "CAPS", "NUM", "SCROLL", "DATE", "TIME", "Versão",
+                                            "13/09/2000", ""};
+} // namespace
+
+TfrmMain::TfrmMain(Workstation& workstation, const QString& startupMessage, QWidget* parent)
+    : QMainWindow(parent)
+    , m_workstation(workstation)
+    , m_startupMessage(startupMessage)
+    , m_area(new QMdiArea(this))
+    , m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setFont(windowFont());
+    setCentralWidget(m_area);
+    m_area->setBackground(QColor(0x80, 0x80, 0x80));
+    m_dispatcher = std::make_unique<WindowDispatcher>(workstation, m_area);
+
+    for (int i = 0; i < kPanels; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(kInitialTexts[i]), this);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(label);
+        m_panels.push_back(label);
+    }
+    statusBar()->setSizeGripEnabled(false);
+
+    m_timer->setInterval(1);
+    connect(m_timer, &QTimer::timeout, this, &TfrmMain::tick);
+    connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* action) { m_hint = action->statusTip(); });
+
+    if (m_startupMessage.isEmpty())
+        m_workstation.setMenuEnabler([this](const QString& name, bool enabled) { HabilitarMenu(name, enabled); });
+    else
+        m_closeRequested = true;
+}
+
+TfrmMain::~TfrmMain()
+{
+    m_workstation.setMenuEnabler({});
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    resize(800, 580);
+    setWindowTitle(kTituloJanelaPrincipal);
+    if (!m_startupMessage.isEmpty())
+        m_workstation.prompter().information(m_startupMessage);
+    else if (m_workstation.userKey().isEmpty())
+        runLogin();
+    m_timer->start();
+    // The folders are created even when the login was cancelled.
+    app::CriarPastasIniciais(m_workstation.paths());
+}
+
+void TfrmMain::runLogin()
+{
+    TfrmLogin login(m_workstation, [this] { montarMenu(); }, this);
+    if (login.exec() != QDialog::Accepted)
+        m_closeRequested = true;
+}
+
+void TfrmMain::montarMenu()
+{
+    TSMainMenu::Montar(menuBar(), app::LerMenuDoUsuario(m_workstation.db(), m_workstation.userKey()),
+                       [this](QAction* action) { despachar(action->objectName()); });
+}
+
+void TfrmMain::despachar(const QString& name)
+{
+    switch (m_dispatcher->dispatch(name)) {
+    case WindowDispatcher::Outcome::Sair:
+        close();
+        break;
+    case WindowDispatcher::Outcome::Desatualizado:
+        m_closeRequested = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMain::HabilitarMenu(const QString& name, bool enabled)
+{
+    TSMainMenu::HabilitarPorNome(menuBar(), name, enabled);
+}
+
+void TfrmMain::tick()
+{
+    m_timer->setInterval(1000);
+    if (m_closeRequested)
+        close();
+
+    const QString hint = m_hint.trimmed().isEmpty() ? QStringLiteral("Selecione a opção") : m_hint;
+    const int widths[kPanels] = {width() - 520, 50, 50, 50, 80, 80, 200, 5, 5};
+    const std::optional<KeyboardLocks> locks = readKeyboardLocks();
+    const QLocale locale = QLocale::system();
+    const QString texts[kPanels] = {
+        hint,
+        locks && locks->caps ? QStringLiteral("CAPS") : QString(),
+        locks && locks->num ? QStringLiteral("NUM") : QString(),
+        locks && locks->scroll ? QStringLiteral("SCROLL") : QString(),
+        locale.toString(QDate::currentDate(), QLocale::ShortFormat),
+        locale.toString(QTime::currentTime(), QLocale::LongFormat),
+        kVersaoSistema,
+        QString(),
+        QString(),
+    };
+    for (int i = 0; i < kPanels; ++i) {
+        m_panels[static_cast<std::size_t>(i)]->setFixedWidth(qMax(0, widths[i]));
+        m_panels[static_cast<std::size_t>(i)]->setText(texts[i]);
+    }
+}
+
+QString TfrmMain::panelText(int panel) const
+{
+    return m_panels.at(static_cast<std::size_t>(panel))->text();
+}
+
+int TfrmMain::panelWidth(int panel) const
+{
+    return m_panels.at(static_cast<std::size_t>(panel))->maximumWidth();
+}
+
+} // namespace tarvelo::gui

@@ -1,0 +1,122 @@
+#include "users_window.h"
+
+#include "core/app/user_keys.h"
+#include "core/data/database_error.h"
+#include "workstation.h"
+
+#include <QCheckBox>
+#include <QDataWidgetMapper>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tarvelo::gui {
+
+namespace {
+// Keys are typed in upper case, as logins compare them.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+} // namespace
+
+TfrmTabUsuarios::TfrmTabUsuarios(Workstation& workstation, QWidget* parent)
+    : TfrmBaseClientTabela(workstation, QStringLiteral("frmTabUsuarios"), parent)
+    , m_chave(new QLineEdit(this))
+    , m_nome(new QLineEdit(this))
+    , m_ativo(new QCheckBox(QStringLiteral("Ativo"), this))
+{
+    m_chave->setObjectName(QStringLiteral("edtChave"));
+    m_chave->setMaxLength(15);
+    m_chave->setValidator(new UpperCaseValidator(m_chave));
+    m_nome->setObjectName(QStringLiteral("edtNome"));
+    m_nome->setMaxLength(30);
+    m_ativo->setObjectName(QStringLiteral("chkAtivo"));
+
+    auto* fields = new QWidget(this);
+    auto* form = new QFormLayout(fields);
+    form->addRow(QStringLiteral("Chave"), m_chave);
+    form->addRow(QStringLiteral("Nome"), m_nome);
+    form->addRow(QString(), m_ativo);
+    clientLayout()->insertWidget(0, fields);
+
+    setTabela(QStringLiteral("chave"));
+    setTabelaAmigavel(QStringLiteral("Usuários do Sistema"));
+    setPodeEditar(true);
+    resize(520, 420);
+}
+
+bool TfrmTabUsuarios::Prepara()
+{
+    setCaptionLabelVersion(QStringLiteral("Versão 8.0"));
+    const bool ok = TfrmBaseClientTabela::Prepara();
+    setColumnTitles({{QStringLiteral("ch_chave"), QStringLiteral("Chave")},
+                     {QStringLiteral("ch_nome"), QStringLiteral("Nome")},
+                     {QStringLiteral("ch_status"), QStringLiteral("Ativo")}});
+    const QSqlRecord record = model()->record();
+    grid()->setColumnHidden(record.indexOf(QStringLiteral("ch_senha")), true);
+    mapper()->addMapping(m_chave, record.indexOf(QStringLiteral("ch_chave")));
+    mapper()->addMapping(m_nome, record.indexOf(QStringLiteral("ch_nome")));
+    mapper()->addMapping(m_ativo, record.indexOf(QStringLiteral("ch_status")));
+    selectRow(0);
+    return ok;
+}
+
+void TfrmTabUsuarios::SetTabelaStatus(TTabelaStatus status)
+{
+    TfrmBaseClientTabela::SetTabelaStatus(status);
+    const bool writing = status == tsEditando || status == tsInserindo;
+    // The key names the grants: it is written once, when the key is created.
+    m_chave->setReadOnly(status != tsInserindo);
+    m_nome->setReadOnly(!writing);
+    m_ativo->setEnabled(writing);
+    if (status == tsInserindo) {
+        m_chave->clear();
+        m_nome->clear();
+        m_ativo->setChecked(true);
+        m_chave->setFocus();
+    }
+}
+
+bool TfrmTabUsuarios::gravar()
+{
+    const app::UserKey key{m_chave->text().trimmed().toUpper(), m_nome->text(), m_ativo->isChecked()};
+    if (key.chave.isEmpty()) {
+        workstation().prompter().error(QStringLiteral("Informe a chave do usuário."));
+        m_chave->setFocus();
+        return false;
+    }
+    try {
+        if (TabelaStatus() == tsInserindo)
+            app::CriarChave(workstation().db(), key, workstation().session().settings().defaultPassword);
+        else
+            app::AlterarChave(workstation().db(), key);
+    } catch (const data::DatabaseError& e) {
+        workstation().showDatabaseError(QStringLiteral(" ao gravar o usuário."), e.text());
+        return false;
+    }
+    model()->revertAll();
+    return true;
+}
+
+bool TfrmTabUsuarios::excluirAtual()
+{
+    try {
+        app::ExcluirChave(workstation().db(), model()->record(currentRow()).value(QStringLiteral("ch_chave")).toString());
+    } catch (const data::DatabaseError& e) {
+        workstation().showDatabaseError(QStringLiteral(" ao excluir o usuário."), e.text());
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarvelo::gui

@@ -1,0 +1,96 @@
+#include "window_dispatcher.h"
+
+#include "about_window.h"
+#include "access_window.h"
+#include "core/app/messages.h"
+#include "core/app/schema_version.h"
+#include "core/data/database_error.h"
+#include "gui/tables/reference_table_window.h"
+#include "users_window.h"
+#include "workstation.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <functional>
+#include <map>
+
+namespace tarvelo::gui {
+
+namespace {
+
+using Factory = std::function<TfrmBaseClient*(Workstation&)>;
+
+const std::map<QString, Factory>& factories()
+{
+    static const std::map<QString, Factory> table = [] {
+        std::map<QString, Factory> t = {
+            {QStringLiteral("frmSobre"), [](Workstation& w) { return new TfrmSobre(w); }},
+            {QStringLiteral("frmTabUsuarios"), [](Workstation& w) { return new TfrmTabUsuarios(w); }},
+            {QStringLiteral("frmTabChaveAcesso"), [](Workstation& w) { return new TfrmTabChaveAcesso(w); }},
+        };
+        for (const ReferenceTable& table : referenceTables()) {
+            const QString name = table.entryName;
+            t.emplace(name, [name](Workstation& w) { return ReferenceTableWindow::create(w, name); });
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The site's collector loader; the program only starts it.
+const QString kLoader = QStringLiteral("c:\\Tarvelo\\VOREL\\LoaderPsion.exe");
+
+} // namespace
+
+WindowDispatcher::WindowDispatcher(Workstation& workstation, QMdiArea* area)
+    : m_workstation(workstation)
+    , m_area(area)
+{
+}
+
+bool WindowDispatcher::isBuilt(const QString& name)
+{
+    return factories().count(name) > 0 || name == QLatin1String("sair") || name == QLatin1String("loader");
+}
+
+WindowDispatcher::Outcome WindowDispatcher::dispatch(const QString& name)
+{
+    bool usable = false;
+    try {
+        usable = app::versionUsable(app::VerificarVersao(m_workstation.db()));
+    } catch (const data::DatabaseError& e) {
+        m_workstation.showDatabaseError(QStringLiteral(" ao verificar a versão do sistema."), e.text());
+        return Outcome::Command;
+    }
+    if (!usable) {
+        m_workstation.prompter().information(app::kMsgVersaoDesatualizadaMenu);
+        return Outcome::Desatualizado;
+    }
+
+    if (name == QLatin1String("sair"))
+        return Outcome::Sair;
+    if (name == QLatin1String("loader")) {
+        startLoader();
+        return Outcome::Command;
+    }
+    const auto it = factories().find(name);
+    if (it == factories().end()) {
+        m_workstation.prompter().show(data::Prompter::Box::Plain, QStringLiteral("Formulário em Desenvolvimento."));
+        return Outcome::EmDesenvolvimento;
+    }
+    it->second(m_workstation)->openIn(m_area);
+    return Outcome::Opened;
+}
+
+void WindowDispatcher::startLoader()
+{
+    const QString program = m_workstation.paths().toLocal(kLoader);
+    if (!QFileInfo(program).isFile()) {
+        m_workstation.prompter().error(QStringLiteral("Arquivo do Loader não encontrado."));
+        return;
+    }
+    QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
+}
+
+} // namespace tarvelo::gui

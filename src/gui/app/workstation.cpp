@@ -1,0 +1,32 @@
+#include "workstation.h"
+
+#include "core/app/messages.h"
+
+namespace tarvelo::gui {
+
+Workstation::Workstation(const app::Settings& settings, std::unique_ptr<app::Session> session,
+                         data::Prompter& prompter)
+    : m_session(std::move(session))
+    , m_paths(settings.drives)
+    , m_prompter(prompter)
+{
+}
+
+void Workstation::setUser(const QString& key, const QString& typedPassword)
+{
+    m_userKey = key;
+    m_typedPassword = typedPassword;
+}
+
+void Workstation::enableMenuEntries(const QString& name, bool enabled) const
+{
+    if (m_menuEnabler)
+        m_menuEnabler(name, enabled);
+}
+
+void Workstation::showDatabaseError(const QString& where, const QString& databaseText)
+{
+    m_prompter.error(app::unexpectedError(where, databaseText));
+}
+
+} // namespace tarvelo::gui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/app/session.h"
+#include "core/data/operation.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tarvelo::gui {
+
+// What the windows of one running program share: the session, the logged-in
+// user, the prompter every message goes through, and the main window's
+// enable-by-name operation. Windows receive it; nothing is global.
+class Workstation {
+public:
+    // `session` is null when the databases could not be opened; the main
+    // window then only says why and ends.
+    Workstation(const app::Settings& settings, std::unique_ptr<app::Session> session, data::Prompter& prompter);
+
+    bool hasSession() const { return m_session != nullptr; }
+    app::Session& session() { return *m_session; }
+    data::Database& db() { return m_session->db(); }
+    const app::PathResolver& paths() const { return m_paths; }
+    data::Prompter& prompter() { return m_prompter; }
+
+    // The key and the password as typed at login.
+    const QString& userKey() const { return m_userKey; }
+    const QString& typedPassword() const { return m_typedPassword; }
+    void setUser(const QString& key, const QString& typedPassword);
+
+    // Enables or disables every menu entry with this name (the main window sets the target).
+    void enableMenuEntries(const QString& name, bool enabled) const;
+    void setMenuEnabler(std::function<void(const QString&, bool)> enabler) { m_menuEnabler = std::move(enabler); }
+
+    // A database failure shown in the system's words: "Ocorreu um erro
+    // inesperado do sistema<where>", the contact line and the database's text.
+    void showDatabaseError(const QString& where, const QString& databaseText);
+
+private:
+    std::unique_ptr<app::Session> m_session;
+    app::PathResolver m_paths;
+    data::Prompter& m_prompter;
+    QString m_userKey;
+    QString m_typedPassword;
+    std::function<void(const QString&, bool)> m_menuEnabler;
+};
+
+} // namespace tarvelo::gui
