@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # The main job on the embedded SQLite default: creates the databases in the
 # data folder ($TARVELO_DATA, else ~/.local/share/tarvelo), offers a demo
-# billing group from the commercial stand-in and shows what is there.
+# billing group from the commercial stand-in, and starts the application
+# (log in as ADMIN with the default password KWIRD). Without a display it
+# says so and runs the same steps with the command-line tool.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/setup.sh"
 
 build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tarvelo-cli
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELO_BUILD_TESTS=OFF -DTARVELO_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tarvelo-cli tarvelo
 
 cli="$build/src/cli/tarvelo-cli"
 "$cli" init
 "$cli" demo-seed
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/src/gui/tarvelo"
+fi
+
+echo "Sem display gráfico: executando o equivalente sem janelas."
 echo "Grupos oferecidos para recepção:"
 "$cli" groups
 echo "Roteiros locais (grupo rota referência situação ligações):"

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QScreen>
 #include <QSplashScreen>
 
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(gui::kTituloAplicacao);
+    QApplication::setWindowIcon(QIcon(gui::splashPicture(QSize(64, 49))));
 
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("data"), QStringLiteral("data folder"), QStringLiteral("DIR")});

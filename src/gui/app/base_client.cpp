@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -122,9 +123,12 @@ void TfrmBaseClient::closeEvent(QCloseEvent* event)
 
 QMdiSubWindow* TfrmBaseClient::openIn(QMdiArea* area)
 {
+    // The size a window asked for in its constructor; the frame adds its own.
+    const QSize wanted = size().expandedTo(minimumSizeHint());
     QMdiSubWindow* sub = area->addSubWindow(this, kFrameFlags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
+    sub->resize(wanted + (sub->size() - sub->contentsRect().size()) + QSize(0, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     return sub;
 }
 

@@ -180,6 +180,7 @@ void TfrmBaseClientTabela::reload()
         }(),
         QSet<QString>(m_moneyColumns.cbegin(), m_moneyColumns.cend()), m_grid));
     applyColumnTitles();
+    m_grid->resizeColumnsToContents();
     selectRow(qMin(qMax(row, 0), m_model->rowCount() - 1));
 }
 
@@ -189,6 +190,7 @@ void TfrmBaseClientTabela::setColumnTitles(const QHash<QString, QString>& titles
     for (auto it = titles.cbegin(); it != titles.cend(); ++it)
         m_columnTitles.insert(it.key().toLower(), it.value());
     applyColumnTitles();
+    m_grid->resizeColumnsToContents();
 }
 
 void TfrmBaseClientTabela::applyColumnTitles()

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTime>
 #include <QTimer>
 
@@ -51,7 +52,6 @@ TfrmMain::TfrmMain(Workstation& workstation, const QString& startupMessage, QWid
 
     m_timer->setInterval(1);
     connect(m_timer, &QTimer::timeout, this, &TfrmMain::tick);
-    connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* action) { m_hint = action->statusTip(); });
 
     if (m_startupMessage.isEmpty())
         m_workstation.setMenuEnabler([this](const QString& name, bool enabled) { HabilitarMenu(name, enabled); });
@@ -62,6 +62,16 @@ TfrmMain::TfrmMain(Workstation& workstation, const QString& startupMessage, QWid
 TfrmMain::~TfrmMain()
 {
     m_workstation.setMenuEnabler({});
+}
+
+bool TfrmMain::event(QEvent* event)
+{
+    // Status tips feed panel 0 at the next tick instead of covering the panels.
+    if (event->type() == QEvent::StatusTip) {
+        m_hint = static_cast<QStatusTipEvent*>(event)->tip();
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TfrmMain::showEvent(QShowEvent* event)

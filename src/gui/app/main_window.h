@@ -43,6 +43,7 @@ public:
     void tick();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
