@@ -82,6 +82,35 @@ public:
     QPushButton* disabled;
 };
 
+// A window whose preparation fails, named like a menu entry.
+class FailingWindow : public TfrmBaseClient {
+public:
+    explicit FailingWindow(Workstation& w)
+        : TfrmBaseClient(w, "frmSobre")
+    {
+    }
+
+protected:
+    bool Prepara() override
+    {
+        workstation().prompter().information("Não Existem Grupos Para Fazer Recepção.");
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, AWindowWhosePreparationFailsSaysSoOnceAndClosesReleasingItsEntry)
+{
+    TfrmMain& main = mainWindow();
+    main.show();
+    QAction* entry = menuAction("frmSobre");
+    main.HabilitarMenu("frmSobre", false); // as an earlier preparation step might have done
+    (new FailingWindow(*workstation))->openIn(main.mdiArea());
+    settle();
+    EXPECT_EQ(prompter.messages(), QStringList{"Não Existem Grupos Para Fazer Recepção."});
+    EXPECT_EQ(openWindow("frmSobre"), nullptr);
+    EXPECT_TRUE(entry->isEnabled());
+}
+
 TEST_F(MainWindowTest, LockingTheButtonsRemembersWhichWereDisabled)
 {
     LockTestWindow window(*workstation);
