@@ -11,6 +11,8 @@ const std::vector<Command>& commands()
          runDemoSeed},
         {"groups", "list the groups offered for reception", runGroups},
         {"status", "[G]: one line per route: group route MM/yyyy status connections", runStatus},
+        {"receive", "G: receive the group from the commercial system", runReceive},
+        {"undo-receive", "G: undo the group's reception", runUndoReceive},
     };
     return table;
 }

@@ -18,5 +18,7 @@ int runPaths(CliContext& context);
 int runStatus(CliContext& context);
 int runGroups(CliContext& context);
 int runDemoSeed(CliContext& context);
+int runReceive(CliContext& context);
+int runUndoReceive(CliContext& context);
 
 } // namespace tarvelo::cli

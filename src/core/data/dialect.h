@@ -40,6 +40,10 @@ public:
     QString greatest(const QString& a, const QString& b) const;
     QString least(const QString& a, const QString& b) const;
 
+    // Appended to a select that reads rows the transaction will change, so a
+    // second workstation waits for this one (SQLite's writer lock already does).
+    QString forUpdate() const { return isSqlite() ? QString() : QStringLiteral(" for update"); }
+
     // Statement that starts a writing transaction: on SQLite it takes the
     // write lock at once so two writers cannot deadlock on an upgrade.
     QString beginWrite() const;

@@ -52,7 +52,11 @@ QDate SqlQuery::toDate(int column) const
 QVariant SqlQuery::scalar()
 {
     exec();
-    return next() ? value(0) : QVariant();
+    const QVariant result = next() ? value(0) : QVariant();
+    // An unfinished statement would keep SQLite's read snapshot open, and a
+    // later write on this connection would then fail as "database is locked".
+    m_query.finish();
+    return result;
 }
 
 } // namespace tarvelo::data

@@ -32,6 +32,19 @@ Transaction::~Transaction()
     }
 }
 
+void Transaction::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    --m_db.m_transactionDepth;
+    if (m_db.m_transactionDepth > 0) {
+        m_db.m_rollbackOnly = true;
+        return;
+    }
+    m_db.execute(QStringLiteral("rollback"));
+}
+
 void Transaction::commit()
 {
     if (m_done)

@@ -17,6 +17,9 @@ public:
 
     // Throws DatabaseError when the commit fails or an inner guard failed.
     void commit();
+    // Undoes the work now, so the caller can record something in a
+    // transaction of its own before it returns.
+    void rollback();
 
 private:
     Database& m_db;

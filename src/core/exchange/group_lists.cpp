@@ -5,16 +5,29 @@
 
 namespace tarvelo::exchange {
 
-std::vector<OfferedGroup> GruposParaRecepcao(data::Database& db)
-{
-    data::SqlQuery q(db, QStringLiteral("select grupo, referencia from pentora.IDA_GRUPOS "
-                                        "where data_processamento is null and data_retorno is null "
-                                        "order by referencia, grupo"));
+namespace {
+std::vector<OfferedGroup> groupsOf(data::SqlQuery& q) {
     q.exec();
     std::vector<OfferedGroup> groups;
     while (q.next())
         groups.push_back({q.toInt(0), q.toDate(1)});
     return groups;
+}
+} // namespace
+
+std::vector<OfferedGroup> GruposParaRecepcao(data::Database& db) {
+    data::SqlQuery q(db, QStringLiteral("select grupo, referencia from pentora.IDA_GRUPOS "
+                                        "where data_processamento is null and data_retorno is null "
+                                        "order by referencia, grupo"));
+    return groupsOf(q);
+}
+
+std::vector<OfferedGroup> GruposParaDesfazerRecepcao(data::Database& db) {
+    data::SqlQuery q(db, QStringLiteral("select G.grupo, G.referencia from pentora.IDA_GRUPOS G "
+                                        "where G.data_processamento is not null and G.data_retorno is null "
+                                        "and not exists (select 1 from roteiros where rt_grupo = G.grupo "
+                                        "and rt_ind_leitura <> 1) order by G.referencia, G.grupo"));
+    return groupsOf(q);
 }
 
 } // namespace tarvelo::exchange

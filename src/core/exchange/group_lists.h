@@ -19,4 +19,8 @@ struct OfferedGroup {
 // not returned, by reference and group.
 std::vector<OfferedGroup> GruposParaRecepcao(data::Database& db);
 
+// Received groups whose reception may be undone: processed, not returned, and
+// every local route still at 1 (or none left).
+std::vector<OfferedGroup> GruposParaDesfazerRecepcao(data::Database& db);
+
 } // namespace tarvelo::exchange

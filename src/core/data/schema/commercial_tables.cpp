@@ -52,7 +52,7 @@ std::vector<TableDefinition> commercialTables()
         ident_calculo text(2), emite_conta text(1), calcula_conta text(1), cortar text(1), calcula_imposto text(1),
         endereco_entrega text(60), dias_bloqueio_tarifa_ant integer, dias_bloqueio_tarifa_atual integer,
         codigo_logradouro integer)",
-                           {{"grupo", "cdc"}, {"grupo", "rota"}}));
+                           {{"grupo", "cdc", "rota"}, {"grupo", "rota"}}));
     t.push_back(commercial("IDA_LOGRADOUROS", "grupo integer, codigo integer, nome text(48)", {{"grupo", "codigo"}}));
     t.push_back(commercial("IDA_HISTORICOS_CONSUMO", R"(
         cdc integer, grupo integer, referencia date, leitura integer, leitura_real integer, ocorrencia integer,

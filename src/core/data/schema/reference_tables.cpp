@@ -4,10 +4,6 @@ namespace tarvelo::data {
 
 namespace {
 
-// The seven water-quality parameters, as the exchange spells them.
-const char* const kQualityParameters[] = {"turbidez", "cloro", "coliformes_Totais", "coliformes_Termotolerantes",
-                                          "pH", "cor", "fluoreto"};
-
 TableDefinition indexed(TableDefinition t, std::vector<QStringList> indexes)
 {
     t.indexes = std::move(indexes);
@@ -16,13 +12,20 @@ TableDefinition indexed(TableDefinition t, std::vector<QStringList> indexes)
 
 } // namespace
 
+const QStringList& qualityParameters()
+{
+    static const QStringList parameters{"turbidez", "cloro", "coliformes_Totais", "coliformes_Termotolerantes",
+                                        "pH", "cor", "fluoreto"};
+    return parameters;
+}
+
 // Sample and non-conforming counts of each water-quality parameter.
 QString qualitySampleColumns(const QString& prefix)
 {
     QStringList columns;
-    for (const char* p : kQualityParameters) {
-        columns << QStringLiteral("%1%2_Amostras integer").arg(prefix, QLatin1String(p));
-        columns << QStringLiteral("%1%2_Nao_Conformes integer").arg(prefix, QLatin1String(p));
+    for (const QString& p : qualityParameters()) {
+        columns << QStringLiteral("%1%2_Amostras integer").arg(prefix, p);
+        columns << QStringLiteral("%1%2_Nao_Conformes integer").arg(prefix, p);
     }
     return columns.join(QStringLiteral(", "));
 }

@@ -2,6 +2,8 @@
 
 #include "table_definition.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,10 @@ std::vector<TableDefinition> referenceTables(); // per-group data received with 
 
 // Stand-in for the commercial system's exchange tables (schema `pentora`).
 std::vector<TableDefinition> commercialTables();
+
+// The seven water-quality parameters as the sample-count columns spell them
+// ("turbidez", "cloro", "coliformes_Totais", ...).
+const QStringList& qualityParameters();
 
 // "<prefix>turbidez_Amostras integer, <prefix>turbidez_Nao_Conformes integer, ..."
 // over the seven water-quality parameters.
