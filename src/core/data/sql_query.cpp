@@ -11,7 +11,10 @@ namespace tarvelo::data {
 SqlQuery::SqlQuery(Database& db, const QString& sql)
     : m_query(db.handle())
 {
-    m_query.setForwardOnly(true);
+    // PostgreSQL's driver streams a forward-only result and drops it when the
+    // session runs another statement, so there results are read whole and
+    // queries may nest; SQLite steps its statements independently anyway.
+    m_query.setForwardOnly(db.backend() == Backend::Sqlite);
     if (!m_query.prepare(sql))
         throw DatabaseError(m_query.lastError().text());
 }

@@ -24,6 +24,15 @@ public:
     SqlQuery& bind(const QString& placeholder, const QDate& value);
     SqlQuery& bind(const QString& placeholder, const QDateTime& value);
 
+    // Reads the rows as they come instead of whole (before exec). On
+    // PostgreSQL the session then runs no other statement until the rows are
+    // read: for one large read at a time.
+    SqlQuery& streamRows()
+    {
+        m_query.setForwardOnly(true);
+        return *this;
+    }
+
     // Runs the statement with the values bound so far.
     SqlQuery& exec();
 

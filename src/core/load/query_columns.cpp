@@ -1,0 +1,27 @@
+#include "query_columns.h"
+
+#include <QSqlRecord>
+
+#include <stdexcept>
+
+namespace tarvelo::load {
+
+QueryColumns::QueryColumns(data::SqlQuery& query)
+    : m_query(query)
+{
+    const QSqlRecord record = query.raw().record();
+    for (int i = 0; i < record.count(); ++i)
+        m_index.insert(record.fieldName(i).toLower(), i);
+}
+
+QVariant QueryColumns::operator()(const QString& name) const
+{
+    auto it = m_index.constFind(name);
+    if (it == m_index.constEnd())
+        it = m_index.constFind(name.toLower());
+    if (it == m_index.constEnd())
+        throw std::logic_error("query has no column " + name.toStdString());
+    return m_query.value(*it);
+}
+
+} // namespace tarvelo::load

@@ -1,0 +1,153 @@
+#include "record_text.h"
+
+#include "windows1252.h"
+
+#include "core/data/routines.h"
+#include "core/data/sql_date.h"
+
+#include <cmath>
+
+namespace tarvelo::load {
+
+bool isMissing(const QVariant& value)
+{
+    return value.isNull() || !value.isValid();
+}
+
+bool isBlank(const QVariant& value)
+{
+    return isMissing(value) || value.toString().trimmed().isEmpty();
+}
+
+QString trimmedText(const QVariant& value)
+{
+    return isMissing(value) ? QString() : value.toString().trimmed();
+}
+
+qint64 integerOr(const QVariant& value, qint64 fallback)
+{
+    if (isMissing(value))
+        return fallback;
+    if (value.metaType().id() == QMetaType::Double)
+        return static_cast<qint64>(std::trunc(value.toDouble()));
+    bool ok = false;
+    const qint64 number = value.toString().trimmed().toLongLong(&ok);
+    return ok ? number : fallback;
+}
+
+namespace {
+
+// The digits FC_COMPLETA_ZEROS writes for a value.
+QString digitsOf(const QVariant& value)
+{
+    if (isMissing(value))
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return value.toString().trimmed();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(static_cast<qint64>(std::trunc(value.toDouble())));
+    default:
+        return QString::number(value.toLongLong());
+    }
+}
+
+std::optional<double> numberOf(const QVariant& value)
+{
+    if (isMissing(value))
+        return std::nullopt;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+} // namespace
+
+RecordText::RecordText(char type)
+    : m_text(1, type)
+{
+}
+
+RecordText& RecordText::field(const QByteArray& bytes, int width, char pad, bool padLeft)
+{
+    if (bytes.size() >= width)
+        m_text.append(bytes.left(width));
+    else if (padLeft)
+        m_text.append(QByteArray(width - bytes.size(), pad)).append(bytes);
+    else
+        m_text.append(bytes).append(QByteArray(width - bytes.size(), pad));
+    return *this;
+}
+
+RecordText& RecordText::literal(const QString& text)
+{
+    m_text.append(toWindows1252(text));
+    return *this;
+}
+
+RecordText& RecordText::raw(const QByteArray& windows1252Text)
+{
+    m_text.append(windows1252Text);
+    return *this;
+}
+
+RecordText& RecordText::zeros(const QVariant& value, int width)
+{
+    return field(toWindows1252(digitsOf(value)), width, '0', true);
+}
+
+RecordText& RecordText::blanks(const QVariant& value, int width)
+{
+    return field(isMissing(value) ? QByteArray() : toWindows1252(value.toString()), width, ' ', false);
+}
+
+RecordText& RecordText::stored(const QVariant& value, int width)
+{
+    if (isMissing(value))
+        m_missing = true;
+    return blanks(value, width);
+}
+
+RecordText& RecordText::date(const QVariant& value)
+{
+    const QDate d = data::dateFromSql(value);
+    return literal(d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"));
+}
+
+RecordText& RecordText::month(const QVariant& value)
+{
+    const QDate d = data::dateFromSql(value);
+    return literal(d.isValid() ? d.toString(QStringLiteral("yyyyMM")) : QStringLiteral("000000"));
+}
+
+RecordText& RecordText::decimal(const QVariant& value, int integerDigits, int decimalDigits)
+{
+    const std::optional<double> number = numberOf(value);
+    if (!number)
+        m_missing = true;
+    return decimalOrZeros(value, integerDigits, decimalDigits);
+}
+
+RecordText& RecordText::decimalOrZeros(const QVariant& value, int integerDigits, int decimalDigits)
+{
+    const int width = integerDigits + decimalDigits;
+    const std::optional<QString> digits =
+        data::FC_FLOAT_TO_STR(numberOf(value), integerDigits, decimalDigits);
+    return field(digits ? digits->toLatin1() : QByteArray(width, '0'), width, '0', true);
+}
+
+RecordText& RecordText::missing()
+{
+    m_missing = true;
+    return *this;
+}
+
+std::optional<QByteArray> RecordText::text() const
+{
+    if (m_missing)
+        return std::nullopt;
+    return m_text;
+}
+
+} // namespace tarvelo::load
