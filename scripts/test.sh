@@ -16,5 +16,7 @@ export TARVELO_TEST_REQUIRE_PG=1
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$build" && ctest --output-on-failure -j"$(nproc)")
+
+# A short fuzzing run of the return-file reader (clang, libFuzzer).
+"$root/scripts/fuzz.sh" 20

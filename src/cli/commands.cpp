@@ -13,6 +13,7 @@ const std::vector<Command>& commands()
         {"status", "[G]: one line per route: group route MM/yyyy status connections", runStatus},
         {"receive", "G: receive the group from the commercial system", runReceive},
         {"undo-receive", "G: undo the group's reception", runUndoReceive},
+        {"print", "KIND --pdf FILE [--group G]: a report to PDF (reception-findings)", runPrint},
     };
     return table;
 }

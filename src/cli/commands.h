@@ -20,5 +20,6 @@ int runGroups(CliContext& context);
 int runDemoSeed(CliContext& context);
 int runReceive(CliContext& context);
 int runUndoReceive(CliContext& context);
+int runPrint(CliContext& context);
 
 } // namespace tarvelo::cli

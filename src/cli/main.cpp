@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -19,11 +19,25 @@ void printHelp(QTextStream& out)
     out.flush();
 }
 
+// Qt's own warnings (a missing runtime folder, a statement freed after a
+// failed transaction) are not for the operator's scripts: stderr carries the
+// operation's messages only. TARVELO_QT_DEBUG shows them again.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg || qEnvironmentVariableIsSet("TARVELO_QT_DEBUG"))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Reports are laid out with fonts, which need a GUI application; no
+    // display is needed for that.
+    qInstallMessageHandler(quietQtMessages);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
 

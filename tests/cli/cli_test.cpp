@@ -2,6 +2,7 @@
 #include "support/test_database.h"
 
 #include <QDate>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,33 @@ TEST_F(CliTest, InitThenOfferAGroupAndListIt)
     EXPECT_EQ(groups.out, "3 11/2026\n");
 
     EXPECT_EQ(cli({"init"}).exitCode, 0) << "init runs again on an initialised folder";
+}
+
+TEST_F(CliTest, ReceiveShowsTheRoutesAndARefusalLeavesPrintableFindings)
+{
+    ASSERT_EQ(cli({"init"}).exitCode, 0);
+    ASSERT_EQ(cli({"demo-seed", "--routes", "2", "--connections", "30"}).exitCode, 0);
+    const CliRun received = cli({"receive", "1"});
+    ASSERT_EQ(received.exitCode, 0) << received.err.toStdString();
+    const QStringList lines = cli({"status", "1"}).out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("1 1 ") && lines[0].contains(" 1 ")) << lines[0].toStdString();
+
+    EXPECT_EQ(cli({"receive", "1"}).err, "Não existe um grupo 1para ser processado.\n");
+    ASSERT_EQ(cli({"undo-receive", "1"}).exitCode, 0);
+    m_environment->openDatabase()->execute("update pentora.IDA_LIGACOES set media = -1 where cdc % 2 = 0");
+    const CliRun refused = cli({"receive", "1"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "Dados de Recepção Inválidos para Grupo 1.\n");
+
+    const QString pdf = m_environment->dataFolder() + "/ocorrencias.pdf";
+    const CliRun printed = cli({"print", "reception-findings", "--group", "1", "--pdf", pdf});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_EQ(cli({"print", "reception-findings", "--pdf", pdf}).exitCode, 2);
+    EXPECT_EQ(cli({"print", "nothing", "--pdf", pdf}).exitCode, 2);
 }
 
 TEST_F(CliTest, StatusListsEachRouteWithItsConnections)

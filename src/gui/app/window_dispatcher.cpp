@@ -5,6 +5,7 @@
 #include "core/app/messages.h"
 #include "core/app/schema_version.h"
 #include "core/data/database_error.h"
+#include "gui/exchange/reception_windows.h"
 #include "gui/tables/reference_table_window.h"
 #include "users_window.h"
 #include "workstation.h"
@@ -28,6 +29,8 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmSobre"), [](Workstation& w) { return new TfrmSobre(w); }},
             {QStringLiteral("frmTabUsuarios"), [](Workstation& w) { return new TfrmTabUsuarios(w); }},
             {QStringLiteral("frmTabChaveAcesso"), [](Workstation& w) { return new TfrmTabChaveAcesso(w); }},
+            {QStringLiteral("frmRecepcao"), [](Workstation& w) { return new TfrmRecepcao(w); }},
+            {QStringLiteral("frmDesfazRecepcao"), [](Workstation& w) { return new TfrmDesfazRecepcao(w); }},
         };
         for (const ReferenceTable& table : referenceTables()) {
             const QString name = table.entryName;
