@@ -13,6 +13,9 @@ const std::vector<Command>& commands()
         {"status", "[G]: one line per route: group route MM/yyyy status connections", runStatus},
         {"receive", "G: receive the group from the commercial system", runReceive},
         {"undo-receive", "G: undo the group's reception", runUndoReceive},
+        {"load", "G [--collection-only] | G --route R --file PATH: load files of the group's routes at 1", runLoad},
+        {"undo-load", "G: undo the group's load", runUndoLoad},
+        {"field-sim", "G [--route R] [--seed S]: collector simulator over the loaded routes' files", runFieldSim},
         {"print", "KIND --pdf FILE [--group G]: a report to PDF (reception-findings)", runPrint},
     };
     return table;

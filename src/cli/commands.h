@@ -21,5 +21,8 @@ int runDemoSeed(CliContext& context);
 int runReceive(CliContext& context);
 int runUndoReceive(CliContext& context);
 int runPrint(CliContext& context);
+int runLoad(CliContext& context);
+int runUndoLoad(CliContext& context);
+int runFieldSim(CliContext& context);
 
 } // namespace tarvelo::cli

@@ -30,7 +30,8 @@ struct DemoSummary {
 // rows are left alone. The same options and seed give the same rows; only the
 // dates tied to today (reading dates, meter installations, the newest tariff)
 // move with the calendar, so the offer always passes the reception's date checks.
-// Runs in one transaction. Throws data::DatabaseError on database failure,
+// A database without a collection password in force gets one ('DEMO2026'),
+// since no route can be loaded without it. Runs in one transaction. Throws data::DatabaseError on database failure,
 // std::invalid_argument on bad options.
 DemoSummary seedDemoGroup(data::Database& db, const DemoOptions& options,
                           data::ProgressSink* progress = nullptr);

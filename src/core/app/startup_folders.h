@@ -18,6 +18,9 @@ inline const QStringList kPastasIniciais = {
 // Base of the on-line collection files, fixed like the folders above.
 inline const QString kPastaOnLine = QStringLiteral("C:\\Tarvelo\\VOREL\\On-line");
 
+// The site's copy script, started after a group's load files are written.
+inline const QString kScriptCopia = QStringLiteral("C:\\Tarvelo\\VOREL\\Carga\\Copiar.bat");
+
 // Creates each missing folder, level by level; a folder that cannot be
 // created is passed over in silence, and so are the folders below it.
 void CriarPastasIniciais(const PathResolver& paths);

@@ -1,0 +1,149 @@
+#include "commands.h"
+
+#include "core/app/startup_folders.h"
+#include "core/data/database_error.h"
+#include "core/data/sql_query.h"
+#include "core/load/collector_file_names.h"
+#include "core/load/load_generation.h"
+#include "core/load/load_lists.h"
+#include "simulator/field_simulator.h"
+
+#include <QDir>
+
+#include <stdexcept>
+
+namespace tarvelo::cli {
+
+namespace {
+
+std::optional<int> groupArgument(CliContext& context, const QCommandLineParser& parser, const QString& name)
+{
+    const QStringList args = parser.positionalArguments();
+    const std::optional<int> group = args.size() == 1 ? toNumber(args.first()) : std::nullopt;
+    if (!group)
+        context.usage(QStringLiteral("%1 takes one group number").arg(name));
+    return group;
+}
+
+int groupFailure(CliContext& context, const load::GroupLoadResult& result)
+{
+    QString message = result.resultado.message;
+    if (!result.segundaMensagem.isEmpty())
+        message += QLatin1Char('\r') + result.segundaMensagem;
+    return context.fail(message);
+}
+
+} // namespace
+
+int runLoad(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addOptions({{QStringLiteral("collection-only"), QStringLiteral("no second copies, no debt notices")},
+                       {QStringLiteral("route"), QStringLiteral("one route only"), QStringLiteral("R")},
+                       {QStringLiteral("file"), QStringLiteral("the file of that route"), QStringLiteral("PATH")}});
+    if (!context.parse(parser, QStringLiteral("load")))
+        return kExitUsage;
+    const std::optional<int> group = groupArgument(context, parser, QStringLiteral("load"));
+    if (!group)
+        return kExitUsage;
+    if (parser.isSet(QStringLiteral("route")) != parser.isSet(QStringLiteral("file")))
+        return context.usage(QStringLiteral("load: --route and --file go together"));
+    const bool collectionOnly = parser.isSet(QStringLiteral("collection-only"));
+
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    TerminalProgress progress(context.err);
+    if (parser.isSet(QStringLiteral("route"))) {
+        int route = 0;
+        if (!readIntOption(context, parser, QStringLiteral("route"), route))
+            return kExitUsage;
+        const data::OperationResult result =
+            load::GerarRota(session->db(), *group, route, parser.value(QStringLiteral("file")), collectionOnly, &progress);
+        return result.ok ? kExitOk : context.fail(result.message);
+    }
+
+    load::GroupLoadRequest request;
+    request.grupo = *group;
+    request.pastaCarga = session->paths().toLocal(session->parameters().loadFolder());
+    request.scriptCopia = session->paths().toLocal(app::kScriptCopia);
+    request.apenasColeta = collectionOnly;
+    const load::GroupLoadResult result = load::GerarCargaGrupo(session->db(), request, &progress);
+    if (!result.resultado.ok)
+        return groupFailure(context, result);
+    context.out << "Grupo " << *group << " Processado: " << result.rotas << " rotas." << Qt::endl;
+    return kExitOk;
+}
+
+int runUndoLoad(CliContext& context)
+{
+    QCommandLineParser parser;
+    if (!context.parse(parser, QStringLiteral("undo-load")))
+        return kExitUsage;
+    const std::optional<int> group = groupArgument(context, parser, QStringLiteral("undo-load"));
+    if (!group)
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    TerminalProgress progress(context.err);
+    QStringList warnings;
+    const load::GroupLoadResult result = load::DesfazerCargaGrupo(session->db(), *group, &progress, &warnings);
+    for (const QString& warning : warnings)
+        context.fail(warning);
+    if (!result.resultado.ok)
+        return groupFailure(context, result);
+    context.out << "Grupo " << *group << " Processado: " << result.rotas << " rotas." << Qt::endl;
+    return kExitOk;
+}
+
+int runFieldSim(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addOptions({{QStringLiteral("route"), QStringLiteral("one route only"), QStringLiteral("R")},
+                       {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S")}});
+    if (!context.parse(parser, QStringLiteral("field-sim")))
+        return kExitUsage;
+    const std::optional<int> group = groupArgument(context, parser, QStringLiteral("field-sim"));
+    if (!group)
+        return kExitUsage;
+    int route = 0;
+    int seed = 1;
+    if (!readIntOption(context, parser, QStringLiteral("route"), route)
+        || !readIntOption(context, parser, QStringLiteral("seed"), seed))
+        return kExitUsage;
+
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    const QString loadFolder = session->paths().toLocal(session->parameters().loadFolder());
+    const QString returnFolder = session->paths().toLocal(session->parameters().returnFolder());
+    QDir().mkpath(returnFolder);
+    try {
+        int simulated = 0;
+        // The collectors work on the routes that are in the field.
+        data::SqlQuery routes(session->db(), QStringLiteral("select rt_rota from roteiros where rt_grupo = :g "
+                                                            "and rt_ind_leitura = 2 and (:r = 0 or rt_rota = :r) "
+                                                            "order by rt_rota"));
+        routes.bind(QStringLiteral(":g"), *group).bind(QStringLiteral(":r"), route).exec();
+        while (routes.next()) {
+            const int r = routes.toInt(0);
+            const simulator::FieldSimSummary summary = simulator::simulateFieldWork(
+                QDir(loadFolder).filePath(load::NomeArquivoCarga(*group, r)),
+                QDir(returnFolder).filePath(load::NomeArquivoRetorno(*group, r)), {static_cast<quint32>(seed), 0});
+            context.out << "Rota " << r << ": " << summary.ligacoes << " ligações, " << summary.ausentes
+                        << " ausentes, " << summary.critica << " para crítica, " << summary.escritorio
+                        << " para o escritório, " << summary.linhas << " linhas" << Qt::endl;
+            ++simulated;
+        }
+        if (simulated == 0)
+            return context.fail(QStringLiteral("Nenhum roteiro carregado do grupo %1.").arg(*group));
+    } catch (const data::DatabaseError& e) {
+        return context.fail(e.text());
+    } catch (const std::runtime_error& e) {
+        return context.fail(QString::fromUtf8(e.what()));
+    }
+    return kExitOk;
+}
+
+} // namespace tarvelo::cli

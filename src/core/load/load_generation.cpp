@@ -1,0 +1,198 @@
+#include "load_generation.h"
+
+#include "collector_file_names.h"
+#include "core/app/messages.h"
+#include "core/data/database.h"
+#include "core/data/database_error.h"
+#include "core/data/route_lifecycle.h"
+#include "core/data/sql_query.h"
+#include "core/data/status_codes.h"
+#include "core/data/transaction.h"
+#include "load_file_writer.h"
+#include "load_lists.h"
+#include "load_messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace tarvelo::load {
+
+using data::OperationResult;
+using data::SqlQuery;
+using namespace data::RouteStatus;
+
+namespace {
+
+// The route's row when it is in one of `statuses`, locked for the transaction.
+bool lockRoute(data::Database& db, int grupo, int rota, const QString& statuses)
+{
+    SqlQuery q(db, QStringLiteral("select rt_ind_leitura from roteiros where rt_grupo = :g and rt_rota = :r "
+                                  "and rt_ind_leitura in (%1)%2")
+                       .arg(statuses, db.dialect().forUpdate()));
+    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    return rows == 1;
+}
+
+bool any(data::Database& db, const QString& sql, int grupo)
+{
+    SqlQuery q(db, sql);
+    q.bind(QStringLiteral(":g"), grupo).exec();
+    return q.next();
+}
+
+// The checks a group must pass before any of its files is written.
+std::optional<QString> groupRefusal(data::Database& db, int grupo)
+{
+    if (any(db, QStringLiteral("select cg_rota from carga where cg_grupo = :g group by cg_rota having count(*) > %1")
+                    .arg(kLigacoesPorRota),
+            grupo))
+        return kMsgRotaAcimaDe350;
+    if (any(db, QStringLiteral("select cg_matricula_pai from carga where cg_grupo = :g and cg_matricula_pai <> 0 "
+                               "group by cg_matricula_pai having count(distinct cg_rota) > 1"),
+            grupo))
+        return kMsgConjuntoDividido;
+    return std::nullopt;
+}
+
+} // namespace
+
+OperationResult GerarRota(data::Database& db, int grupo, int rota, const QString& arquivo, bool apenasColeta,
+                          data::ProgressSink* progress)
+{
+    try {
+        data::Transaction transaction(db);
+        if (!lockRoute(db, grupo, rota, QString::number(Recebido)) || !data::setRouteStatus(db, grupo, rota, Recebido, CargaEmAndamento))
+            return OperationResult::failure(msgNaoLiberadosCarga(grupo, rota));
+
+        const OperationResult written = EscreverArquivoCarga(db, {grupo, rota, arquivo, apenasColeta, {}}, progress);
+        if (!written.ok)
+            return written;
+
+        SqlQuery loaded(db, QStringLiteral("update roteiros set rt_ind_leitura = :carregado, rt_data_carga = %1, "
+                                           "rt_carga_coleta = :coleta where rt_grupo = :g and rt_rota = :r "
+                                           "and rt_ind_leitura = :andamento")
+                                .arg(db.dialect().now()));
+        loaded.bind(QStringLiteral(":carregado"), Carregado)
+            .bind(QStringLiteral(":coleta"), apenasColeta ? 1 : 0)
+            .bind(QStringLiteral(":g"), grupo)
+            .bind(QStringLiteral(":r"), rota)
+            .bind(QStringLiteral(":andamento"), CargaEmAndamento)
+            .exec();
+        if (loaded.rowsAffected() != 1) {
+            QFile::remove(arquivo);
+            return OperationResult::failure(msgNaoLiberadosCarga(grupo, rota));
+        }
+        transaction.commit();
+        return OperationResult::success();
+    } catch (const data::DatabaseError& e) {
+        // The route stays at 1: no file may say otherwise.
+        QFile::remove(arquivo);
+        return OperationResult::failure(app::unexpectedError(kOndeGerarCarga, e.text()));
+    }
+}
+
+OperationResult DesfazerRota(data::Database& db, int grupo, int rota)
+{
+    try {
+        data::Transaction transaction(db);
+        if (!lockRoute(db, grupo, rota, QStringLiteral("%1, %2").arg(Carregado).arg(CargaEmAndamento)))
+            return OperationResult::failure(msgNaoLiberadosDesfazer(grupo, rota));
+        SqlQuery undo(db, QStringLiteral("update roteiros set rt_ind_leitura = :recebido, rt_data_carga = null "
+                                         "where rt_grupo = :g and rt_rota = :r"));
+        undo.bind(QStringLiteral(":recebido"), Recebido).bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+        transaction.commit();
+        return OperationResult::success();
+    } catch (const data::DatabaseError& e) {
+        return OperationResult::failure(app::unexpectedError(kOndeDesfazCarga, e.text()));
+    }
+}
+
+OperationResult DesfazerMovimento(data::Database&, int)
+{
+    // No group is loaded into the field-movement database by this program yet.
+    return OperationResult::success();
+}
+
+GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& request, data::ProgressSink* total,
+                                data::ProgressSink* rota)
+{
+    GroupLoadResult result;
+    std::vector<RouteToLoad> routes;
+    try {
+        if (const std::optional<QString> refusal = groupRefusal(db, request.grupo)) {
+            result.resultado = OperationResult::failure(*refusal);
+            return result;
+        }
+        routes = RotasParaCarga(db, request.grupo);
+    } catch (const data::DatabaseError& e) {
+        result.resultado = OperationResult::failure(app::unexpectedError(kOndeGerarCarga, e.text()));
+        return result;
+    }
+    if (!QDir().mkpath(request.pastaCarga)) {
+        result.resultado = OperationResult::failure(msgErroCriarDiretorio(request.pastaCarga));
+        return result;
+    }
+
+    if (total)
+        total->begin(static_cast<int>(routes.size()), QStringLiteral("Carga do grupo %1").arg(request.grupo));
+    std::vector<QString> written;
+    for (const RouteToLoad& route : routes) {
+        const QString file = QDir(request.pastaCarga).filePath(NomeArquivoCarga(route.grupo, route.rota));
+        const OperationResult generated = GerarRota(db, route.grupo, route.rota, file, request.apenasColeta, rota);
+        if (!generated.ok) {
+            // The routes of this run go back, latest first; the later ones are left alone.
+            for (std::size_t i = written.size(); i-- > 0;) {
+                DesfazerRota(db, routes[i].grupo, routes[i].rota);
+                QFile::remove(written[i]);
+            }
+            result.resultado = generated;
+            result.segundaMensagem = kMsgTentarGerar;
+            return result;
+        }
+        written.push_back(file);
+        ++result.rotas;
+        if (total)
+            total->advance(1);
+    }
+
+    if (!request.scriptCopia.isEmpty() && QFileInfo(request.scriptCopia).isFile())
+        QProcess::startDetached(QStringLiteral("/bin/sh"), {request.scriptCopia}, request.pastaCarga);
+    return result;
+}
+
+GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::ProgressSink* total, QStringList* avisos)
+{
+    GroupLoadResult result;
+    const OperationResult movement = DesfazerMovimento(db, grupo);
+    if (!movement.ok && avisos)
+        *avisos << movement.message << kMsgTentarDesfazer;
+
+    std::vector<RouteToLoad> routes;
+    try {
+        routes = RotasParaDesfazerCarga(db, grupo);
+    } catch (const data::DatabaseError& e) {
+        result.resultado = OperationResult::failure(app::unexpectedError(kOndeDesfazCarga, e.text()));
+        return result;
+    }
+    if (total)
+        total->begin(static_cast<int>(routes.size()), QStringLiteral("Desfaz carga do grupo %1").arg(grupo));
+    for (const RouteToLoad& route : routes) {
+        const OperationResult undone = DesfazerRota(db, route.grupo, route.rota);
+        if (!undone.ok) {
+            result.resultado = undone;
+            result.segundaMensagem = kMsgTentarDesfazer;
+            return result;
+        }
+        ++result.rotas;
+        if (total)
+            total->advance(1);
+    }
+    return result;
+}
+
+} // namespace tarvelo::load

@@ -1,0 +1,59 @@
+#include "load_lists.h"
+
+#include "core/data/database.h"
+#include "core/data/sql_query.h"
+
+namespace tarvelo::load {
+
+namespace {
+
+std::vector<exchange::OfferedGroup> groups(data::Database& db, const QString& sql)
+{
+    data::SqlQuery q(db, sql);
+    q.exec();
+    std::vector<exchange::OfferedGroup> list;
+    while (q.next())
+        list.push_back({q.toInt(0), q.toDate(1)});
+    return list;
+}
+
+std::vector<RouteToLoad> routes(data::Database& db, int grupo, const QString& statuses)
+{
+    data::SqlQuery q(db, QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros "
+                                        "where rt_ind_leitura in (%1) and rt_grupo = :g "
+                                        "order by rt_referencia, rt_grupo, rt_rota")
+                             .arg(statuses));
+    q.bind(QStringLiteral(":g"), grupo).exec();
+    std::vector<RouteToLoad> list;
+    while (q.next())
+        list.push_back({q.toInt(0), q.toInt(1), q.toDate(2)});
+    return list;
+}
+
+} // namespace
+
+std::vector<exchange::OfferedGroup> GruposParaCarga(data::Database& db)
+{
+    return groups(db, QStringLiteral("select distinct rt_grupo, rt_referencia from roteiros where rt_ind_leitura = 1 "
+                                     "order by rt_referencia, rt_grupo"));
+}
+
+std::vector<exchange::OfferedGroup> GruposParaDesfazerCarga(data::Database& db)
+{
+    return groups(db, QStringLiteral("select distinct R.rt_grupo, R.rt_referencia from roteiros R "
+                                     "where R.rt_ind_leitura in (2, 6) and not exists (select 1 from roteiros R2 "
+                                     "where R2.rt_grupo = R.rt_grupo and R2.rt_referencia = R.rt_referencia "
+                                     "and R2.rt_ind_leitura not in (2, 6)) order by R.rt_referencia, R.rt_grupo"));
+}
+
+std::vector<RouteToLoad> RotasParaCarga(data::Database& db, int grupo)
+{
+    return routes(db, grupo, QStringLiteral("1"));
+}
+
+std::vector<RouteToLoad> RotasParaDesfazerCarga(data::Database& db, int grupo)
+{
+    return routes(db, grupo, QStringLiteral("2, 6"));
+}
+
+} // namespace tarvelo::load
