@@ -24,5 +24,6 @@ int runPrint(CliContext& context);
 int runLoad(CliContext& context);
 int runUndoLoad(CliContext& context);
 int runFieldSim(CliContext& context);
+int runSimulate(CliContext& context);
 
 } // namespace tarvelo::cli

@@ -1,5 +1,6 @@
 #include "rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,12 +28,11 @@ double ArredondarDecimais(int decimals, double value)
     const int kept = exponent + 1 + decimals;
     if (kept < 0)
         return 0.0;
-    std::string integerDigits = kept >= static_cast<int>(digits.size())
-                                    ? digits + std::string(kept - digits.size(), '0')
-                                    : digits.substr(0, kept);
+    std::string integerDigits = digits.substr(0, std::min(static_cast<std::size_t>(kept), digits.size()));
+    integerDigits.resize(static_cast<std::size_t>(kept), '0');
     const bool roundUp = kept < static_cast<int>(digits.size()) && digits[kept] >= '5';
     if (integerDigits.empty())
-        integerDigits = "0";
+        integerDigits.push_back('0');
     if (roundUp) {
         int i = static_cast<int>(integerDigits.size()) - 1;
         for (; i >= 0 && integerDigits[i] == '9'; --i)
@@ -46,9 +46,10 @@ double ArredondarDecimais(int decimals, double value)
     // Back through fixed-point text, as the rounding is defined.
     std::string text = integerDigits;
     if (decimals > 0) {
-        if (static_cast<int>(text.size()) <= decimals)
-            text.insert(0, decimals + 1 - text.size(), '0');
-        text.insert(text.size() - decimals, ".");
+        const std::size_t fraction = static_cast<std::size_t>(decimals);
+        if (text.size() <= fraction)
+            text = std::string(fraction + 1 - text.size(), '0').append(text);
+        text = text.substr(0, text.size() - fraction).append(1, '.').append(text, text.size() - fraction);
     }
     const double magnitude = std::strtod(text.c_str(), nullptr);
     return value < 0 ? -magnitude : magnitude;

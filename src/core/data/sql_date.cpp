@@ -1,15 +1,58 @@
 #include "sql_date.h"
 
+#include <cstdio>
+#include <optional>
+
 namespace tarvelo::data {
 
 namespace {
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// The digits of text[from, from + count) as a number; -1 when one is not a digit.
+int digits(QStringView text, qsizetype from, int count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// 'YYYY-MM-DD' or 'YYYY-MM-DD HH:MM:SS' read digit by digit: every date of a
+// billing run passes here, and Qt's general format parser costs more than
+// the query that fetched the value. Anything else is left to that parser.
+std::optional<QDateTime> fixedFormat(QStringView text)
+{
+    if ((text.size() != 10 && text.size() != 19) || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    if (text.size() == 10)
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
 } // namespace
 
 QString dateTimeText(const QDateTime& value)
 {
-    return value.toString(kDateTimeFormat);
+    const QDate date = value.date();
+    if (!value.isValid() || date.year() < 1 || date.year() > 9999)
+        return value.toString(kDateTimeFormat);
+    const QTime time = value.time();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(),
+                  time.hour(), time.minute(), time.second());
+    return QString::fromLatin1(text);
 }
 
 QVariant dateTimeToSql(const QDateTime& value)
@@ -44,6 +87,8 @@ QDateTime dateTimeFromSql(const QVariant& value)
     // Date and time parsed apart: a whole-string parse would go through the
     // local zone and could move a time that falls in a daylight-saving gap.
     const QString text = value.toString().trimmed();
+    if (const std::optional<QDateTime> fixed = fixedFormat(text))
+        return *fixed;
     const QDate date = QDate::fromString(text.left(10), kDateFormat);
     if (!date.isValid())
         return {};

@@ -5,6 +5,7 @@
 #include "core/app/messages.h"
 #include "core/app/schema_version.h"
 #include "core/data/database_error.h"
+#include "gui/billing/simulacao_window.h"
 #include "gui/exchange/reception_windows.h"
 #include "gui/tables/reference_table_window.h"
 #include "users_window.h"
@@ -31,6 +32,7 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmTabChaveAcesso"), [](Workstation& w) { return new TfrmTabChaveAcesso(w); }},
             {QStringLiteral("frmRecepcao"), [](Workstation& w) { return new TfrmRecepcao(w); }},
             {QStringLiteral("frmDesfazRecepcao"), [](Workstation& w) { return new TfrmDesfazRecepcao(w); }},
+            {QStringLiteral("frmSimulacao"), [](Workstation& w) { return new TfrmSimulacao(w); }},
         };
         for (const ReferenceTable& table : referenceTables()) {
             const QString name = table.entryName;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "apportionment.h"
+#include "bill_calculation.h"
+#include "bill_document.h"
+#include "group_data.h"
+#include "measured_consumption.h"
+#include "tariff.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace tarvelo::data {
+class Database;
+}
+
+namespace tarvelo::billing {
+
+// The billing routines over the operations database, for one operation
+// (a return import, a critique, a simulation). Group data (tariffs,
+// discounts, taxes, occurrences, messages, water quality, code
+// descriptions, installation parameters) is read once per group and
+// reference and kept until the engine is destroyed; statements are prepared
+// once. Nothing here opens a transaction: the caller owns it, and the
+// errors (data::DatabaseError, ErroFuncao) reach the caller.
+class BillingEngine {
+public:
+    explicit BillingEngine(data::Database& db, const QLocale& locale = QLocale());
+    ~BillingEngine();
+    BillingEngine(const BillingEngine&) = delete;
+    BillingEngine& operator=(const BillingEngine&) = delete;
+
+    // Tariffs and measured consumption.
+    bool CalcularTarifa(int grupo, int categoria, int economias, qint64 consumoAgua, qint64 consumoEsgoto,
+                        const PeriodoConsumo& periodo, const QDate& referencia, double& agua, double& esgoto);
+    double CalcularValorMinimo(int grupo, int natureza, const Economias& economias, int categoria,
+                               const QDate& referencia, const QDate& dataLeituraAnterior,
+                               const QDate& dataLeitura);
+    ConsumoMedido CalcularConsumoMedido(int matricula, int grupo, int rota, bool ajustar,
+                                        const QDate& referencia, int ocorrencia, qint64 leitura);
+
+    // Apportionment within a set; any member names the set.
+    bool ValidarConjunto(int matricula, int grupo, int rota);
+    bool CalcularRateio(int matricula, int grupo, int rota, bool copiarFlags);
+
+    // Bill calculation of a connection to be calculated (status 1): checks
+    // and apportions its set, then calculates it. false, writing nothing,
+    // when the set is not ready or the connection is not at status 1.
+    bool RecalcularLigacao(int matricula, int grupo, int rota);
+    // Calculates and writes the bill of every member of the set, and
+    // prepares the print data of those that emit bills.
+    void CalcularConta(int matricula, int grupo, int rota);
+
+    // Bill document: one `report_conta` row and the connection concluded;
+    // false when the connection has no `descarga` row.
+    bool GerarDadosConta(int matricula, int grupo, int rota);
+
+    const TarifasVigentes& tarifas(int grupo, const QDate& referencia);
+    const DadosGrupo& dadosGrupo(int grupo);
+
+private:
+    struct Statements;
+
+    std::optional<Ligacao> carregarLigacao(int matricula, int grupo, int rota);
+    Conjunto carregarConjunto(int matricula, int grupo, int rota);
+    void ratearEGravar(Conjunto& conjunto, bool copiarFlags);
+    void calcularConjunto(Conjunto& conjunto);
+    ServicosLigacao servicos(const Ligacao& ligacao);
+    std::optional<AliquotasImposto> aliquotas(const Ligacao& ligacao);
+    void gerarDadosConta(const Ligacao& ligacao, const std::vector<ServicoCobrado>& servicos);
+
+    // Who is whose parent in a route, read once per route.
+    struct ConjuntosDaRota {
+        std::map<int, int> paiDe;          // cg_matricula -> cg_matricula_pai
+        std::multimap<int, int> membrosDe; // cg_matricula_pai -> cg_matricula
+    };
+    const ConjuntosDaRota& conjuntosDaRota(int grupo, int rota);
+
+    data::Database& m_db;
+    QLocale m_locale;
+    std::unique_ptr<Statements> m_sql;
+    std::map<int, DadosGrupo> m_grupos;
+    std::map<std::pair<int, qint64>, TarifasVigentes> m_tarifas;
+    std::map<std::pair<int, qint64>, std::vector<ImpostoVigente>> m_impostos;
+    std::map<std::pair<int, int>, ConjuntosDaRota> m_rotas;
+    std::optional<CodigosDescritos> m_descritos;
+    std::optional<std::pair<QString, QString>> m_parametros; // natureza, empresa
+};
+
+} // namespace tarvelo::billing

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "connection.h"
+
+#include <QString>
+
+namespace tarvelo::data {
+class SqlQuery;
+}
+
+namespace tarvelo::billing {
+
+// The connection query: one connection's `carga` row joined to its
+// `descarga` row, by :grupo, :rota and :matricula.
+QString sqlLigacao();
+
+// Reads the current row of an executed connection query.
+Ligacao lerLigacao(const data::SqlQuery& query);
+
+} // namespace tarvelo::billing
