@@ -16,6 +16,8 @@ const std::vector<Command>& commands()
         {"load", "G [--collection-only] | G --route R --file PATH: load files of the group's routes at 1", runLoad},
         {"undo-load", "G: undo the group's load", runUndoLoad},
         {"field-sim", "G [--route R] [--seed S]: collector simulator over the loaded routes' files", runFieldSim},
+        {"return", "[G [R]] [--agent N] | G R --file PATH [--agent N]: import pending return files", runReturn},
+        {"undo-return", "G R: undo a route's return", runUndoReturn},
         {"simulate", "G --volume V --economies res=N,com=N,... [--days D] [--date dd/MM/yyyy] [--nature 1-3] "
                      "[--discount C] [--large]: bill simulation", runSimulate},
         {"print", "KIND --pdf FILE [--group G]: a report to PDF (reception-findings)", runPrint},

@@ -24,6 +24,8 @@ int runPrint(CliContext& context);
 int runLoad(CliContext& context);
 int runUndoLoad(CliContext& context);
 int runFieldSim(CliContext& context);
+int runReturn(CliContext& context);
+int runUndoReturn(CliContext& context);
 int runSimulate(CliContext& context);
 
 } // namespace tarvelo::cli

@@ -10,18 +10,18 @@ namespace {
 
 class ReceptionWindowsTest : public GuiTest {
 protected:
-    GroupOperationWindow* open(const QString& name)
+    ListOperationWindow* open(const QString& name)
     {
         mainWindow().show();
         mainWindow().despachar(name);
         settle();
-        return openWindow<GroupOperationWindow>(name);
+        return openWindow<ListOperationWindow>(name);
     }
-    void select(GroupOperationWindow* w, int row)
+    void select(ListOperationWindow* w, int row)
     {
         w->list()->setCurrentRow(row);
     }
-    void act(GroupOperationWindow* w)
+    void act(ListOperationWindow* w)
     {
         w->actionButton()->click();
         settle();
@@ -39,7 +39,7 @@ TEST_F(ReceptionWindowsTest, ReceivesTheChosenGroupAndClosesWhenNoneIsLeft)
 {
     exchange::test::OfferFixture offer(db());
     offer.build();
-    GroupOperationWindow* w = open("frmRecepcao");
+    ListOperationWindow* w = open("frmRecepcao");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->captionPanelTop(), "Recepção");
     ASSERT_EQ(w->list()->count(), 1);
@@ -63,7 +63,7 @@ TEST_F(ReceptionWindowsTest, ARefusedOfferOffersItsFindingsReport)
     exchange::test::OfferFixture offer(db());
     offer.build();
     exec("update pentora.IDA_LIGACOES set media = -1");
-    GroupOperationWindow* w = open("frmRecepcao");
+    ListOperationWindow* w = open("frmRecepcao");
     ASSERT_NE(w, nullptr);
     select(w, 0);
     prompter.confirmations = {false};
@@ -81,7 +81,7 @@ TEST_F(ReceptionWindowsTest, UndoAsksFirst)
     exchange::test::OfferFixture offer(db());
     offer.build();
     exec("update pentora.IDA_GRUPOS set Data_Processamento = Data_Envio");
-    GroupOperationWindow* w = open("frmDesfazRecepcao");
+    ListOperationWindow* w = open("frmDesfazRecepcao");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->captionPanelTop(), "Desfaz Recepção");
     select(w, 0);

@@ -1,7 +1,8 @@
 #include "message_box_prompter.h"
 
+#include "gui/return/agent_selection_window.h"
+
 #include <QApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 
 namespace tarvelo::gui {
@@ -44,12 +45,12 @@ bool MessageBoxPrompter::confirm(const QString& question)
            == QMessageBox::Yes;
 }
 
-int MessageBoxPrompter::choose(const QString& question, const QStringList& options)
+int MessageBoxPrompter::choose(const QString&, const QStringList& options)
 {
-    bool ok = false;
-    const QString item =
-        QInputDialog::getItem(parentWindow(), QApplication::applicationName(), text(question), options, 0, false, &ok);
-    return ok ? static_cast<int>(options.indexOf(item)) : -1;
+    // The only choice operations ask for is the agent of a route read by nobody.
+    TfrmSelAgente dialog(*this, options, parentWindow());
+    dialog.exec();
+    return dialog.chosen();
 }
 
 } // namespace tarvelo::gui

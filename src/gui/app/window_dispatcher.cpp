@@ -7,6 +7,8 @@
 #include "core/data/database_error.h"
 #include "gui/billing/simulacao_window.h"
 #include "gui/exchange/reception_windows.h"
+#include "gui/load/load_windows.h"
+#include "gui/return/return_windows.h"
 #include "gui/tables/reference_table_window.h"
 #include "users_window.h"
 #include "workstation.h"
@@ -32,7 +34,11 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmTabChaveAcesso"), [](Workstation& w) { return new TfrmTabChaveAcesso(w); }},
             {QStringLiteral("frmRecepcao"), [](Workstation& w) { return new TfrmRecepcao(w); }},
             {QStringLiteral("frmDesfazRecepcao"), [](Workstation& w) { return new TfrmDesfazRecepcao(w); }},
+            {QStringLiteral("frmCarga"), [](Workstation& w) { return new TfrmCarga(w); }},
             {QStringLiteral("frmSimulacao"), [](Workstation& w) { return new TfrmSimulacao(w); }},
+            {QStringLiteral("frmDesfazCarga"), [](Workstation& w) { return new TfrmDesfazCarga(w); }},
+            {QStringLiteral("frmRetorno"), [](Workstation& w) { return new TfrmRetorno(w); }},
+            {QStringLiteral("frmDesfazRetorno"), [](Workstation& w) { return new TfrmDesfazRetorno(w); }},
         };
         for (const ReferenceTable& table : referenceTables()) {
             const QString name = table.entryName;

@@ -1,6 +1,7 @@
 #include "reception_windows.h"
 
 #include "core/data/database_error.h"
+#include "core/exchange/group_lists.h"
 #include "core/exchange/reception.h"
 #include "core/reports/reception_findings.h"
 #include "gui/app/report_preview.h"
@@ -9,27 +10,47 @@
 
 namespace tarvelo::gui {
 
+QString groupLine(const exchange::OfferedGroup& group)
+{
+    return groupLabel(group.group) + QStringLiteral("   -   ") + group.reference.toString(QStringLiteral("MM/yyyy"));
+}
+
+QStringList groupLines(const std::vector<exchange::OfferedGroup>& groups)
+{
+    QStringList lines;
+    for (const exchange::OfferedGroup& g : groups)
+        lines << groupLine(g);
+    return lines;
+}
+
 TfrmRecepcao::TfrmRecepcao(Workstation& workstation, QWidget* parent)
-    : GroupOperationWindow(workstation, QStringLiteral("frmRecepcao"),
-                           {QStringLiteral("Recepção"), QStringLiteral("&Processar"),
-                            QStringLiteral("Não Existem Grupos Para Fazer Recepção."), QString(),
-                            QStringLiteral(" Processado."),
-                            QStringLiteral("Não Existe Mais Nenhum Grupo Para Fazer Recepção.")},
-                           parent) {}
-
-std::vector<exchange::OfferedGroup> TfrmRecepcao::groups() {
-    return exchange::GruposParaRecepcao(workstation().db());
+    : ListOperationWindow(workstation, QStringLiteral("frmRecepcao"),
+                          {QStringLiteral("Recepção"), QStringLiteral("Versão 8.0"), QStringLiteral("&Processar"),
+                           QStringLiteral("Não Existem Grupos Para Fazer Recepção."),
+                           QStringLiteral("Selecione um Grupo !"), QString(),
+                           QStringLiteral("Não Existe Mais Nenhum Grupo Para Fazer Recepção.")},
+                          parent)
+{
 }
 
-data::OperationResult TfrmRecepcao::run(int group, data::ProgressSink& progress) {
-    return exchange::Recepcao(workstation().db(), group, &progress);
+QStringList TfrmRecepcao::lines()
+{
+    return groupLines(exchange::GruposParaRecepcao(workstation().db()));
 }
 
-void TfrmRecepcao::afterFailure(int group) {
+ListOperationWindow::Outcome TfrmRecepcao::run(const QString& line, data::ProgressSink& progress, data::ProgressSink&)
+{
+    return {exchange::Recepcao(workstation().db(), groupOfLine(line), &progress), QString(),
+            line.left(8) + QStringLiteral(" Processado.")};
+}
+
+void TfrmRecepcao::afterFailure(const QString& line)
+{
+    const int group = groupOfLine(line);
     try {
         const auto findings = reports::OcorrenciasRecepcao(workstation().db(), group);
-        if (findings.empty() || !workstation().prompter().confirm(QStringLiteral(
-                                    "Deseja emitir o relatório com as ocorrências da recepção?")))
+        if (findings.empty()
+            || !workstation().prompter().confirm(QStringLiteral("Deseja emitir o relatório com as ocorrências da recepção?")))
             return;
         showReportPreview(print::receptionFindingsReport(group, findings), this);
     } catch (const data::DatabaseError& e) {
@@ -38,20 +59,26 @@ void TfrmRecepcao::afterFailure(int group) {
 }
 
 TfrmDesfazRecepcao::TfrmDesfazRecepcao(Workstation& workstation, QWidget* parent)
-    : GroupOperationWindow(workstation, QStringLiteral("frmDesfazRecepcao"),
-                           {QStringLiteral("Desfaz Recepção"), QStringLiteral("&Desfazer"),
-                            QStringLiteral("Não Existem Grupos Para Desfazer Recepção."),
-                            QStringLiteral("Tem Certeza que Gostaria de Desfazer esta Recepção?"),
-                            QStringLiteral(" Desprocessado."),
-                            QStringLiteral("Não Existe Mais Nenhum Grupo Para Desfazer Recepção.")},
-                           parent) {}
-
-std::vector<exchange::OfferedGroup> TfrmDesfazRecepcao::groups() {
-    return exchange::GruposParaDesfazerRecepcao(workstation().db());
+    : ListOperationWindow(workstation, QStringLiteral("frmDesfazRecepcao"),
+                          {QStringLiteral("Desfaz Recepção"), QStringLiteral("Versão 8.0"), QStringLiteral("&Desfazer"),
+                           QStringLiteral("Não Existem Grupos Para Desfazer Recepção."),
+                           QStringLiteral("Selecione um Grupo !"),
+                           QStringLiteral("Tem Certeza que Gostaria de Desfazer esta Recepção?"),
+                           QStringLiteral("Não Existe Mais Nenhum Grupo Para Desfazer Recepção.")},
+                          parent)
+{
 }
 
-data::OperationResult TfrmDesfazRecepcao::run(int group, data::ProgressSink& progress) {
-    return exchange::DesfazRecepcao(workstation().db(), group, &progress);
+QStringList TfrmDesfazRecepcao::lines()
+{
+    return groupLines(exchange::GruposParaDesfazerRecepcao(workstation().db()));
+}
+
+ListOperationWindow::Outcome TfrmDesfazRecepcao::run(const QString& line, data::ProgressSink& progress,
+                                                     data::ProgressSink&)
+{
+    return {exchange::DesfazRecepcao(workstation().db(), groupOfLine(line), &progress), QString(),
+            line.left(8) + QStringLiteral(" Desprocessado.")};
 }
 
 } // namespace tarvelo::gui

@@ -1,0 +1,174 @@
+#include "return_folder.h"
+
+#include "core/app/messages.h"
+#include "core/data/database.h"
+#include "core/data/database_error.h"
+#include "core/data/sql_query.h"
+#include "core/data/transaction.h"
+#include "core/load/collector_file_names.h"
+#include "return_import.h"
+#include "return_messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace tarvelo::retorno {
+
+using data::OperationResult;
+
+namespace {
+
+std::vector<RouteReturn> routes(data::Database& db, const QString& statuses, const QString& pasta)
+{
+    data::SqlQuery q(db, QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros "
+                                        "where rt_ind_leitura in (%1) order by rt_referencia, rt_grupo, rt_rota")
+                             .arg(statuses));
+    q.exec();
+    std::vector<RouteReturn> list;
+    while (q.next()) {
+        RouteReturn route{q.toInt(0), q.toInt(1), q.toDate(2), {}};
+        if (!pasta.isEmpty())
+            route.arquivo = QDir(pasta).filePath(load::NomeArquivoRetorno(route.grupo, route.rota));
+        list.push_back(route);
+    }
+    return list;
+}
+
+// Moves a processed file into the backup folder of its reference; every
+// trouble is told to the operator and the processing goes on.
+void backup(const QString& pastaRetorno, const QString& arquivo, const QString& referencia, data::Prompter& prompter)
+{
+    const QString nome = QFileInfo(arquivo).fileName();
+    const QString pastaBackup = QDir(pastaRetorno).filePath(QStringLiteral("Backup"));
+    if (!QDir().mkpath(pastaBackup)) {
+        prompter.error(QStringLiteral("Erro ao Criar Diretório %1\rArquivo %2 não terá Backup.").arg(pastaBackup, nome));
+        return;
+    }
+    const QString pastaReferencia = QDir(pastaBackup).filePath(referencia);
+    if (!QDir().mkpath(pastaReferencia)) {
+        prompter.error(QStringLiteral("Erro ao Criar Diretório de referência dentro da pasta %1\rArquivo %2 não terá "
+                                      "Backup.")
+                           .arg(pastaBackup, nome));
+        return;
+    }
+    const QString destino = QDir(pastaReferencia).filePath(nome);
+    QFile::remove(destino);
+    if (!QFile::copy(arquivo, destino)) {
+        prompter.error(QStringLiteral("Erro ao Mover Arquivo.\rArquivo %1 não terá Backup.").arg(nome));
+        return;
+    }
+    if (!QFile::remove(arquivo))
+        prompter.error(QStringLiteral("Erro ao Excluir Arquivo.\rArquivo %1 Deverá Ser Excluido Manualmente.").arg(nome));
+}
+
+} // namespace
+
+std::vector<RouteReturn> RotasAguardandoRetorno(data::Database& db, const QString& pastaRetorno)
+{
+    return routes(db, QStringLiteral("2"), pastaRetorno);
+}
+
+std::vector<RouteReturn> RotasRetornadas(data::Database& db)
+{
+    return routes(db, QStringLiteral("3, 4"), QString());
+}
+
+std::vector<RouteReturn> ArquivosPendentes(data::Database& db, const QString& pastaRetorno)
+{
+    std::vector<RouteReturn> pending;
+    for (const RouteReturn& route : RotasAguardandoRetorno(db, pastaRetorno))
+        if (QFileInfo(route.arquivo).isFile())
+            pending.push_back(route);
+    return pending;
+}
+
+QString linhaDoRoteiro(const RouteReturn& route)
+{
+    return QStringLiteral("Grupo ") + QString::number(route.grupo).rightJustified(2, QLatin1Char('0'), true)
+           + QStringLiteral("   -   Rota ") + QString::number(route.rota).rightJustified(3, QLatin1Char('0'), true)
+           + QStringLiteral("   -   ") + route.referencia.toString(QStringLiteral("MM/yyyy"));
+}
+
+OperationResult DesfazerRetorno(data::Database& db, int grupo, int rota)
+{
+    try {
+        data::Transaction transaction(db);
+        data::SqlQuery lock(db, QStringLiteral("select rt_ind_leitura from roteiros where rt_grupo = :g and rt_rota = :r "
+                                               "and rt_ind_leitura in (3, 4)%1")
+                                    .arg(db.dialect().forUpdate()));
+        lock.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+        int rows = 0;
+        while (lock.next())
+            ++rows;
+        if (rows != 1)
+            return OperationResult::failure(kMsgRetornoNaoLiberadoDesfazer);
+
+        static const char* const statements[] = {
+            "delete from descarga where dg_grupo = :g and dg_rota = :r",
+            "delete from report_conta where rc_grupo = :g and rc_rota = :r",
+            "delete from medicao where md_grupo = :g and md_rota = :r",
+            "delete from descarga_seg_vias where ds_grupo = :g and ds_rota = :r",
+            "delete from descarga_alteracoes where al_grupo = :g and al_rota = :r",
+            "update roteiros set rt_ind_leitura = 2, rt_data_descarga = null where rt_grupo = :g and rt_rota = :r",
+        };
+        for (const char* sql : statements) {
+            data::SqlQuery q(db, QString::fromLatin1(sql));
+            q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+        }
+        transaction.commit();
+        return OperationResult::success();
+    } catch (const data::DatabaseError& e) {
+        return OperationResult::failure(app::unexpectedError(kOndeDesfazRetorno, e.text()));
+    }
+}
+
+ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptions& options, data::Prompter& prompter,
+                                     data::ProgressSink* progress)
+{
+    ReturnFolderResult result;
+    if (!QDir().mkpath(options.pastaRetorno)) {
+        prompter.error(QStringLiteral("Erro ao Criar Diretório %1\rNão é possível prosseguir com o Retorno.")
+                           .arg(options.pastaRetorno));
+        result.ok = false;
+        return result;
+    }
+    QSet<QString> taken;
+    for (;;) {
+        std::optional<RouteReturn> next;
+        try {
+            for (const RouteReturn& route : ArquivosPendentes(db, options.pastaRetorno))
+                if ((!options.grupo || route.grupo == *options.grupo) && (!options.rota || route.rota == *options.rota)
+                    && !taken.contains(route.arquivo)) {
+                    next = route;
+                    break;
+                }
+        } catch (const data::DatabaseError& e) {
+            prompter.error(erroRetorno(e.text()));
+            result.ok = false;
+            return result;
+        }
+        if (!next)
+            return result;
+        taken.insert(next->arquivo);
+
+        const ReturnImportResult imported = ImportarRetorno(
+            db, {next->grupo, next->rota, next->arquivo, options.usuarioEspecial}, progress, &prompter);
+        if (!imported.resultado.ok) {
+            if (imported.falha != ReturnFailure::Reference) {
+                // The import stored nothing, so there is nothing to undo; the file stays.
+                prompter.error(imported.resultado.message);
+                prompter.error(kMsgTentarRetorno);
+                result.ok = false;
+                return result;
+            }
+            prompter.error(kMsgReferenciaAnterior);
+        } else {
+            ++result.importados;
+        }
+        backup(options.pastaRetorno, next->arquivo, imported.referencia, prompter);
+    }
+}
+
+} // namespace tarvelo::retorno
