@@ -18,6 +18,11 @@ const std::vector<Command>& commands()
         {"field-sim", "G [--route R] [--seed S]: collector simulator over the loaded routes' files", runFieldSim},
         {"return", "[G [R]] [--agent N] | G R --file PATH [--agent N]: import pending return files", runReturn},
         {"undo-return", "G R: undo a route's return", runUndoReturn},
+        {"critique", "G R M (--confirm | --reading N | --occurrence C [--keep-reading]) [--no-bill] [--no-adjust] "
+                     "[--date dd/MM/yyyy]: store one critique", runCritique},
+        {"finalize", "G [R] (--not-returned | --in-critique): route finalization", runFinalize},
+        {"transmit", "G [R]: transmit the finalized routes to the commercial system", runTransmit},
+        {"undo-transmit", "G R: undo a route's transmission", runUndoTransmit},
         {"simulate", "G --volume V --economies res=N,com=N,... [--days D] [--date dd/MM/yyyy] [--nature 1-3] "
                      "[--discount C] [--large]: bill simulation", runSimulate},
         {"print", "KIND --pdf FILE [--group G]: a report to PDF (reception-findings)", runPrint},

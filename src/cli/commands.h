@@ -26,6 +26,10 @@ int runUndoLoad(CliContext& context);
 int runFieldSim(CliContext& context);
 int runReturn(CliContext& context);
 int runUndoReturn(CliContext& context);
+int runFinalize(CliContext& context);
+int runCritique(CliContext& context);
 int runSimulate(CliContext& context);
+int runTransmit(CliContext& context);
+int runUndoTransmit(CliContext& context);
 
 } // namespace tarvelo::cli

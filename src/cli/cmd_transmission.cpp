@@ -1,0 +1,108 @@
+#include "commands.h"
+
+#include "core/critique/finalization.h"
+#include "core/exchange/transmission.h"
+
+namespace tarvelo::cli {
+
+namespace {
+
+// "G" or "G R": a group and an optional route.
+bool groupAndRoute(CliContext& context, const QCommandLineParser& parser, const QString& name, int& group,
+                   std::optional<int>& route, bool routeRequired)
+{
+    const QStringList args = parser.positionalArguments();
+    const std::optional<int> g = args.size() >= 1 && args.size() <= 2 ? toNumber(args[0]) : std::nullopt;
+    const std::optional<int> r = args.size() == 2 ? toNumber(args[1]) : std::nullopt;
+    if (!g || (args.size() == 2 && !r) || (routeRequired && !r)) {
+        context.usage(QStringLiteral("%1 takes %2")
+                          .arg(name, routeRequired ? QStringLiteral("G R") : QStringLiteral("G [R]")));
+        return false;
+    }
+    group = *g;
+    route = r;
+    return true;
+}
+
+} // namespace
+
+int runFinalize(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group and route"),
+                                 QStringLiteral("G [R]"));
+    parser.addOptions(
+        {{QStringLiteral("not-returned"), QStringLiteral("loaded routes that will not come back")},
+         {QStringLiteral("in-critique"), QStringLiteral("returned routes still in critique")}});
+    if (!context.parse(parser, QStringLiteral("finalize")))
+        return kExitUsage;
+    int group = 0;
+    std::optional<int> route;
+    if (!groupAndRoute(context, parser, QStringLiteral("finalize"), group, route, false))
+        return kExitUsage;
+    const bool notReturned = parser.isSet(QStringLiteral("not-returned"));
+    if (notReturned == parser.isSet(QStringLiteral("in-critique")))
+        return context.usage(QStringLiteral("finalize needs --not-returned or --in-critique"));
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    const data::OperationResult result = critique::FinalizarRotas(session->db(), group, route, notReturned);
+    if (!result.ok)
+        return context.fail(result.message);
+    context.out << result.message << Qt::endl;
+    return kExitOk;
+}
+
+int runTransmit(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group and route"),
+                                 QStringLiteral("G [R]"));
+    if (!context.parse(parser, QStringLiteral("transmit")))
+        return kExitUsage;
+    int group = 0;
+    std::optional<int> route;
+    if (!groupAndRoute(context, parser, QStringLiteral("transmit"), group, route, false))
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    TerminalProgress progress(context.err);
+    int transmitted = 0;
+    // As the window does: every listed route of the group, stopping at the first failure.
+    for (const exchange::RouteKey& key : exchange::RotasParaTransmissao(session->db())) {
+        if (key.grupo != group || (route && key.rota != *route))
+            continue;
+        const data::OperationResult result =
+            exchange::Transmitir(session->db(), key.grupo, key.rota, &progress);
+        if (!result.ok)
+            return context.fail(result.message +
+                                QStringLiteral("\rNão Foi Possível Fazer Transmissão para este "
+                                               "Roteiro.\rTentar Novamente."));
+        ++transmitted;
+    }
+    if (transmitted == 0)
+        return context.fail(exchange::kMsgTransmissaoNaoLiberada);
+    context.out << "Roteiros transmitidos: " << transmitted << Qt::endl;
+    return kExitOk;
+}
+
+int runUndoTransmit(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group and route"),
+                                 QStringLiteral("G R"));
+    if (!context.parse(parser, QStringLiteral("undo-transmit")))
+        return kExitUsage;
+    int group = 0;
+    std::optional<int> route;
+    if (!groupAndRoute(context, parser, QStringLiteral("undo-transmit"), group, route, true))
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    const data::OperationResult result = exchange::DesfazerTransmissao(session->db(), group, *route);
+    return result.ok ? kExitOk : context.fail(result.message);
+}
+
+} // namespace tarvelo::cli

@@ -1,0 +1,462 @@
+#include "transmission.h"
+
+#include "core/app/messages.h"
+#include "core/data/database.h"
+#include "core/data/database_error.h"
+#include "core/data/sql_date.h"
+#include "core/data/sql_query.h"
+#include "core/data/transaction.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace tarvelo::exchange {
+
+using data::OperationResult;
+using data::SqlQuery;
+
+namespace {
+
+// A statement over one route: :g, :r and :ref (the route's reference), each where it appears.
+void run(data::Database& db, const QString& sql, int grupo, int rota, const QDate& referencia = {})
+{
+    static const QRegularExpression route(QStringLiteral(":r(?![a-z_])"));
+    SqlQuery q(db, sql);
+    q.bind(QStringLiteral(":g"), grupo);
+    if (sql.contains(route))
+        q.bind(QStringLiteral(":r"), rota);
+    if (sql.contains(QLatin1String(":ref")))
+        q.bind(QStringLiteral(":ref"), referencia);
+    q.exec();
+}
+
+std::vector<RouteKey> routes(data::Database& db, const QString& sql)
+{
+    SqlQuery q(db, sql);
+    q.exec();
+    std::vector<RouteKey> list;
+    while (q.next())
+        list.push_back({q.toInt(0), q.toInt(1), q.toDate(2)});
+    return list;
+}
+
+// The route's reference when it passes `condition` (on roteiros R), locked.
+std::optional<QDate> lockedRoute(data::Database& db, int grupo, int rota, const QString& condition)
+{
+    SqlQuery q(
+        db, QStringLiteral("select R.rt_referencia from roteiros R where R.rt_grupo = :g and R.rt_rota = :r "
+                           "and %1%2")
+                .arg(condition, db.dialect().forUpdate()));
+    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+    std::vector<QDate> found;
+    while (q.next())
+        found.push_back(q.toDate(0));
+    if (found.size() != 1)
+        return std::nullopt;
+    return found.front();
+}
+
+// A house number noted in the field that is not a number, if any.
+std::optional<std::pair<int, QString>> nonNumericHouseNumber(data::Database& db, int grupo, int rota)
+{
+    SqlQuery q(
+        db, QStringLiteral("select al_matricula, al_descricao from descarga_alteracoes where al_grupo = :g "
+                           "and al_rota = :r and al_tipo = 2 order by al_matricula"));
+    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+    static const QRegularExpression digits(QStringLiteral("^\\s*[0-9]{1,9}\\s*$"));
+    while (q.next())
+        if (!digits.match(q.toText(1)).hasMatch())
+            return std::pair{q.toInt(0), q.toText(1).trimmed()};
+    return std::nullopt;
+}
+
+void fillIns(data::Database& db, int grupo, int rota)
+{
+    const data::Dialect& d = db.dialect();
+    // Rows without a reading date take the day of the route's latest reading.
+    run(db,
+        QStringLiteral("update descarga set dg_data_leitura = coalesce((select %1 from descarga D2 where "
+                       "D2.dg_grupo = :g "
+                       "and D2.dg_rota = :r and D2.dg_data_leitura is not null), %2) "
+                       "where dg_grupo = :g and dg_rota = :r and dg_data_leitura is null")
+            .arg(d.dateOnly(QStringLiteral("max(D2.dg_data_leitura)")), d.today()),
+        grupo, rota);
+    run(db,
+        QStringLiteral("update descarga set dg_dias_consumo = %1 "
+                       "where dg_grupo = :g and dg_rota = :r and dg_dias_consumo is null")
+            .arg(d.dayDiff(
+                QStringLiteral("(select max(C.cg_data_leit_ant) from carga C where C.cg_grupo = dg_grupo "
+                               "and C.cg_rota = dg_rota and C.cg_matricula = dg_matricula)"),
+                QStringLiteral("dg_data_leitura"))),
+        grupo, rota);
+    run(db,
+        QStringLiteral(
+            "update descarga set dg_ocorrencia = case when (select max(C.cg_natureza_ligacao) from carga C "
+            "where C.cg_grupo = dg_grupo and C.cg_rota = dg_rota and C.cg_matricula = dg_matricula) = 3 "
+            "then 5 else coalesce(dg_ocorrencia, 0) end where dg_grupo = :g and dg_rota = :r"),
+        grupo, rota);
+}
+
+void serviceLog(data::Database& db, int grupo, int rota)
+{
+    run(db,
+        QStringLiteral(
+            "insert into pentora.VOLTA_LOG_ATENDIMENTO (grupo, CDC, Tipo, Referencia, Data_Emissao, "
+            "Operador) "
+            "select S.ds_grupo, S.ds_matricula, 'S', S.ds_referencia_seg_via, S.ds_data_emissao, D.dg_agente "
+            "from descarga_seg_vias S join descarga D on D.dg_grupo = S.ds_grupo and D.dg_rota = S.ds_rota "
+            "and D.dg_matricula = S.ds_matricula where S.ds_grupo = :g and S.ds_rota = :r"),
+        grupo, rota);
+    for (const char* tipo : {"N", "A"})
+        run(db,
+            QStringLiteral(
+                "insert into pentora.VOLTA_LOG_ATENDIMENTO (grupo, CDC, Tipo, Referencia, Data_Emissao, "
+                "Operador) select D.dg_grupo, D.dg_matricula, '%1', D.dg_referencia, D.dg_data_leitura, "
+                "D.dg_agente from descarga D where D.dg_grupo = :g and D.dg_rota = :r "
+                "and D.dg_flag_aviso = 'S' and exists (select 1 from debitos B where B.db_grupo = :g "
+                "and B.db_rota = :r and B.db_matricula = D.dg_matricula and B.db_tipo = '%1')")
+                .arg(QLatin1String(tipo)),
+            grupo, rota);
+}
+
+void routeRow(data::Database& db, int grupo, int rota)
+{
+    run(db,
+        QStringLiteral(
+            "insert into pentora.VOLTA_ROTEIRO (Referencia, Grupo, Rota, Data_Inicial, Data_Final, "
+            "Data_Envio, "
+            "Aparelho, Data_Problema, Chuva) "
+            "select R.rt_referencia, R.rt_grupo, R.rt_rota, X.inicio, X.fim, %1, coalesce(R.rt_maleta, 0), "
+            "(select min(P.pe_data) from problema_equipamento P where P.pe_grupo = R.rt_grupo "
+            "and P.pe_rota = R.rt_rota and P.pe_data between X.inicio and X.fim), R.rt_ind_chuva "
+            "from roteiros R, (select min(dg_data_leitura) as inicio, max(dg_data_leitura) as fim "
+            "from descarga where dg_grupo = :g and dg_rota = :r) X "
+            "where R.rt_grupo = :g and R.rt_rota = :r")
+            .arg(db.dialect().now()),
+        grupo, rota);
+}
+
+void readings(data::Database& db, int grupo, int rota)
+{
+    run(db,
+        QStringLiteral(
+            "insert into pentora.VOLTA_LEITURA (Grupo, Rota, CDC, Referencia, Setor, Leitura_Ajustada, "
+            "Leitura_Real, "
+            "Data_Leitura, Consumo_Ajustado, consumo_rateado, Esgoto_Ajustado, Dias_Consumo, Ocorrencia, "
+            "Ocorrencia2, "
+            "Ident_fraude, Indic_cortado, Operador, Flag_Calculo, Flag_Emissao, Data_Emissao, Vencimento, "
+            "Valor_Agua, "
+            "Valor_Esgoto, valor_saldo_debito, Valor_Credito, Valor_Reducao, Valor_IR, Valor_CSLL, "
+            "Valor_PIS, "
+            "Valor_COFINS, Categoria, Eco_Res, Eco_Com, Eco_Ind, Eco_Pub, Eco_Soc, Flag_Lido, Flag_Faturado) "
+            "select D.dg_grupo, D.dg_rota, D.dg_matricula, D.dg_referencia, "
+            "(select max(C2.cg_setor) from carga C2 where C2.cg_matricula = D.dg_matricula and C2.cg_grupo = "
+            "D.dg_grupo), "
+            "D.dg_leitura_ajustada, D.dg_leitura_real, D.dg_data_leitura, D.dg_consumo_ajustado, "
+            "D.dg_consumo_rateado, "
+            "case when C.cg_natureza_ligacao in (2, 3) then D.dg_consumo_ajustado else 0 end, "
+            "D.dg_dias_consumo, "
+            "D.dg_ocorrencia, D.dg_ocorrencia2, D.dg_flag_fraude, D.dg_flag_cortado, D.dg_agente, "
+            "D.dg_flag_calculada, "
+            "D.dg_flag_emitida, D.dg_data_leitura, C.cg_data_vencto, D.dg_valor_agua, D.dg_valor_esgoto, "
+            "D.dg_valor_saldo_debito, "
+            "coalesce((select sum(S.sr_valor) from servicos S where S.sr_matricula = D.dg_matricula "
+            "and S.sr_grupo = D.dg_grupo and S.sr_ind_credito = 'S' and S.sr_descricao = 'CRÉDITO') "
+            "- coalesce(D.dg_valor_saldo_credito, 0), 0), "
+            "D.dg_valor_devolucao, D.dg_valor_ir, D.dg_valor_csll, D.dg_valor_pis, D.dg_valor_cofins, "
+            "C.cg_categoria, "
+            "coalesce(C.cg_economia_res, 0) + coalesce(C.cg_economia_ea, 0), C.cg_economia_com, "
+            "C.cg_economia_ind, "
+            "C.cg_economia_pub, C.cg_economia_soc, D.dg_flag_lido, D.dg_flag_faturado "
+            "from descarga D left join carga C on C.cg_grupo = D.dg_grupo and C.cg_rota = D.dg_rota "
+            "and C.cg_matricula = D.dg_matricula where D.dg_grupo = :g and D.dg_rota = :r"),
+        grupo, rota);
+}
+
+// One change description of a kind, cut to the return table's width.
+QString change(int tipo, int width, const QString& alias = QStringLiteral("A"))
+{
+    return QStringLiteral("substr(max(case when %1.al_tipo = %2 then %1.al_descricao end), 1, %3)")
+        .arg(alias)
+        .arg(tipo)
+        .arg(width);
+}
+
+void cadastralChanges(data::Database& db, int grupo, int rota)
+{
+    const QString number =
+        QStringLiteral("cast(trim(max(case when A.al_tipo = 2 then A.al_descricao end)) as integer)");
+    run(db,
+        QStringLiteral("insert into pentora.VOLTA_ALTERACAO (Grupo, CDC, referencia, Numero_Imovel, "
+                       "Complemento, Medidor, "
+                       "Nome_Consumidor, observacao) "
+                       "select A.al_grupo, A.al_matricula, A.al_referencia, %1, %2, %3, %4, %5 from "
+                       "descarga_alteracoes A "
+                       "where A.al_grupo = :g and A.al_rota = :r and A.al_matricula > 0 "
+                       "group by A.al_grupo, A.al_matricula, A.al_referencia")
+            .arg(number, change(4, 10), change(1, 11), change(7, 35), change(8, 30)),
+        grupo, rota);
+    run(db,
+        QStringLiteral(
+            "insert into pentora.VOLTA_NOVO_REGISTRO (Grupo, Rota, referencia, Logradouro, Numero, "
+            "Complemento, "
+            "Medidor, Nome, OBS) "
+            "select distinct N.al_grupo, N.al_rota, N.al_referencia, N.logradouro, N.numero, N.complemento, "
+            "N.medidor, N.nome, N.obs from (select A.al_grupo, A.al_rota, A.al_referencia, %1 as logradouro, "
+            "%2 as numero, %3 as complemento, %4 as medidor, %5 as nome, %6 as obs from descarga_alteracoes "
+            "A "
+            "where A.al_grupo = :g and A.al_rota = :r and A.al_matricula < 0 "
+            "group by A.al_grupo, A.al_rota, A.al_referencia, A.al_matricula) N")
+            .arg(change(3, 48), number, change(4, 10), change(1, 11), change(7, 35), change(8, 30)),
+        grupo, rota);
+}
+
+QString countWhen(const QString& condition)
+{
+    return QStringLiteral("sum(case when %1 then 1 else 0 end)").arg(condition);
+}
+
+void productivity(data::Database& db, int grupo, int rota, const QDate& referencia)
+{
+    const data::Dialect& d = db.dialect();
+    const QString day = d.dateOnly(QStringLiteral("D.dg_data_leitura"));
+    QStringList columns{"md_grupo",        "md_rota",        "md_referencia", "md_agente",
+                        "md_data_leitura", "md_hora_inicio", "md_hora_fim",   "md_ligacoes"};
+    QStringList values{"D.dg_grupo",
+                       "D.dg_rota",
+                       "D.dg_referencia",
+                       "coalesce(D.dg_agente, 0)",
+                       day,
+                       "min(D.dg_data_leitura)",
+                       "max(D.dg_data_leitura)",
+                       "count(*)"};
+    const auto counter = [&](const char* column, const QString& condition) {
+        columns << QString::fromLatin1(column);
+        values << countWhen(condition);
+    };
+    const QString vias = QStringLiteral("coalesce(D.dg_vias, 1)");
+    const QString calculo = QStringLiteral("coalesce(O.oc_calculo, '6')");
+    const QString entrega = QStringLiteral("coalesce(D.dg_forma_entrega, 7)");
+    counter("md_leitura_campo", vias + " <> 3");
+    counter("md_analise", vias + " = 3");
+    counter("md_faturado_normal", calculo + " = '6'");
+    counter("md_faturado_media", calculo + " in ('2', '7')");
+    counter("md_faturado_minima", calculo + " = '8'");
+    counter("md_emitidas", vias + " = 1");
+    counter("md_emitidas_2_vezes", vias + " = 2");
+    counter("md_nao_emitidas", vias + " not in (1, 2)");
+    counter("md_emitidas_aviso", "coalesce(D.dg_flag_aviso, 'N') in ('S', '1')");
+    int forma = 0;
+    for (const char* column :
+         {"md_entrega_mao", "md_entrega_visinho", "md_entrega_porta", "md_entraga_correio",
+          "md_entrega_recusado", "md_entrega_outro", "md_nao_exec"})
+        counter(column, entrega + QStringLiteral(" = %1").arg(++forma));
+    counter("md_fraude", "coalesce(D.dg_flag_fraude, 'N') = 'S'");
+    counter("md_para_corte", "coalesce(C.cg_flag_cortar, 'S') = 'S'");
+    counter("md_cortado", "coalesce(D.dg_flag_cortado, 'N') = 'S'");
+    const auto sum = [&](const QString& column, const QString& source) {
+        columns << column;
+        values << QStringLiteral("sum(coalesce(D.%1, 0))").arg(source);
+    };
+    sum("md_consumo_medido", "dg_consumo_medido");
+    sum("md_consumo_medido_esg", "dg_consumo_medido_esg");
+    for (const char* c : {"res", "com", "ind", "pub", "soc", "ea"}) {
+        sum(QStringLiteral("md_consumo_faturado_%1").arg(QLatin1String(c)),
+            QStringLiteral("dg_consumo_faturado_%1").arg(QLatin1String(c)));
+        sum(QStringLiteral("md_consumo_faturado_%1_esg").arg(QLatin1String(c)),
+            QStringLiteral("dg_consumo_faturado_esg_%1").arg(QLatin1String(c)));
+    }
+    for (const char* v : {"agua", "esgoto", "servico", "credito", "devolucao", "ir", "csll", "pis", "cofins",
+                          "saldo_debito", "saldo_credito"})
+        sum(QStringLiteral("md_valor_%1").arg(QLatin1String(v)),
+            QStringLiteral("dg_valor_%1").arg(QLatin1String(v)));
+    columns << "md_emitidas_2_vias"
+            << "md_alteracoes_cadastro"
+            << "md_inclusao_cadastro";
+    values << "0"
+           << "0"
+           << "0";
+    counter("md_leituras_real", "coalesce(D.dg_ocorrencia, 0) = 71");
+
+    run(db,
+        QStringLiteral("delete from medicao where md_grupo = :g and md_rota = :r and md_referencia = %1")
+            .arg(d.timestampParameter(QStringLiteral(":ref"))),
+        grupo, rota, referencia);
+    run(db,
+        QStringLiteral("insert into medicao (%1) select %2 from descarga D "
+                       "left join carga C on C.cg_grupo = D.dg_grupo and C.cg_rota = D.dg_rota "
+                       "and C.cg_matricula = D.dg_matricula and C.cg_referencia = D.dg_referencia "
+                       "left join ocorrencias O on O.oc_codigo = D.dg_ocorrencia and O.oc_grupo = D.dg_grupo "
+                       "and O.oc_referencia = D.dg_referencia "
+                       "where D.dg_grupo = :g and D.dg_rota = :r "
+                       "group by D.dg_grupo, D.dg_rota, D.dg_referencia, coalesce(D.dg_agente, 0), %3")
+            .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), day),
+        grupo, rota);
+
+    // Per agent and day: connections found, changes noted and second copies
+    // issued (the reports read these as the day's totals).
+    const QString sameDay =
+        QStringLiteral("%1 = medicao.md_data_leitura").arg(d.dateOnly(QStringLiteral("A.al_datahora")));
+    run(db,
+        QStringLiteral(
+            "update medicao set "
+            "md_inclusao_cadastro = (select count(distinct A.al_matricula) from descarga_alteracoes A "
+            "where A.al_grupo = medicao.md_grupo and A.al_rota = medicao.md_rota "
+            "and A.al_referencia = medicao.md_referencia and A.al_agente = medicao.md_agente "
+            "and A.al_matricula < 0 and %1), "
+            "md_alteracoes_cadastro = (select count(*) from descarga_alteracoes A "
+            "where A.al_grupo = medicao.md_grupo and A.al_rota = medicao.md_rota "
+            "and A.al_referencia = medicao.md_referencia and A.al_agente = medicao.md_agente "
+            "and A.al_matricula > 0 and %1), "
+            "md_emitidas_2_vias = (select count(*) from descarga_seg_vias S, descarga D "
+            "where S.ds_grupo = medicao.md_grupo and S.ds_rota = medicao.md_rota "
+            "and S.ds_referencia = medicao.md_referencia and D.dg_grupo = S.ds_grupo "
+            "and D.dg_rota = S.ds_rota and D.dg_matricula = S.ds_matricula "
+            "and coalesce(D.dg_agente, 0) = medicao.md_agente and %2 = medicao.md_data_leitura) "
+            "where md_grupo = :g and md_rota = :r")
+            .arg(sameDay, d.dateOnly(QStringLiteral("D.dg_data_leitura"))),
+        grupo, rota);
+}
+
+} // namespace
+
+std::vector<RouteKey> RotasParaTransmissao(data::Database& db)
+{
+    return routes(
+        db, QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros where rt_data_descarga is "
+                           "not null and rt_data_transmissao is null and rt_ind_leitura = 4 "
+                           "order by rt_referencia, rt_grupo, rt_rota"));
+}
+
+std::vector<RouteKey> RotasParaDesfazerTransmissao(data::Database& db)
+{
+    return routes(db,
+                  QStringLiteral("select R.rt_grupo, R.rt_rota, R.rt_referencia from roteiros R "
+                                 "where R.rt_data_descarga is not null and R.rt_data_transmissao is not null "
+                                 "and R.rt_ind_leitura = 5 and exists (select 1 from pentora.VOLTA_ROTEIRO V "
+                                 "where V.Grupo = R.rt_grupo and V.Rota = R.rt_rota "
+                                 "and V.Referencia = R.rt_referencia and V.data_processamento is null) "
+                                 "order by R.rt_referencia, R.rt_grupo, R.rt_rota"));
+}
+
+void RemoverTransmissao(data::Database& db, int grupo, int rota, const QDate& referencia)
+{
+    const QString ref = db.dialect().timestampParameter(QStringLiteral(":ref"));
+    const QStringList statements = {
+        QStringLiteral(
+            "delete from carga_historico where cg_grupo = :g and cg_rota = :r and cg_referencia = %1")
+            .arg(ref),
+        QStringLiteral(
+            "delete from descarga_historico where dg_grupo = :g and dg_rota = :r and dg_referencia = %1")
+            .arg(ref),
+        QStringLiteral("delete from medicao where md_grupo = :g and md_rota = :r and md_referencia = %1")
+            .arg(ref),
+        QStringLiteral(
+            "update roteiros set rt_ind_leitura = 4, rt_data_transmissao = null where rt_grupo = :g "
+            "and rt_rota = :r"),
+        QStringLiteral("delete from pentora.VOLTA_LEITURA where Grupo = :g and Rota = :r"),
+        QStringLiteral(
+            "delete from pentora.VOLTA_LOG_ATENDIMENTO where CDC in (select dg_matricula from descarga "
+            "where dg_grupo = :g and dg_rota = :r)"),
+        QStringLiteral("delete from pentora.VOLTA_ROTEIRO where Grupo = :g and Rota = :r and Referencia = %1")
+            .arg(ref),
+        // The table has no route: the route's own connections say which rows are its.
+        QStringLiteral("delete from pentora.VOLTA_ALTERACAO where Grupo = :g and referencia = %1 and CDC in "
+                       "(select cg_matricula from carga where cg_grupo = :g and cg_rota = :r)")
+            .arg(ref),
+        QStringLiteral(
+            "delete from pentora.VOLTA_NOVO_REGISTRO where Grupo = :g and Rota = :r and referencia = %1")
+            .arg(ref),
+    };
+    for (const QString& sql : statements)
+        run(db, sql, grupo, rota, referencia);
+}
+
+OperationResult Transmitir(data::Database& db, int grupo, int rota, data::ProgressSink* progress)
+{
+    try {
+        data::Transaction transaction(db);
+        const std::optional<QDate> referencia = lockedRoute(
+            db, grupo, rota,
+            QStringLiteral(
+                "R.rt_data_descarga is not null and R.rt_data_transmissao is null and R.rt_ind_leitura = 4 "
+                "and R.rt_referencia = (select max(G.Referencia) from pentora.IDA_GRUPOS G "
+                "where G.Grupo = R.rt_grupo and G.Data_Retorno is null)"));
+        if (!referencia)
+            return OperationResult::failure(kMsgTransmissaoNaoLiberada);
+        if (const auto bad = nonNumericHouseNumber(db, grupo, rota))
+            return OperationResult::failure(msgNumeroImovelInvalido(bad->first, bad->second));
+        if (progress)
+            progress->begin(8, QStringLiteral("Transmissão do grupo %1, rota %2").arg(grupo).arg(rota));
+        const auto step = [progress] {
+            if (progress)
+                progress->advance(1);
+        };
+
+        RemoverTransmissao(db, grupo, rota, *referencia);
+        fillIns(db, grupo, rota);
+        step();
+        serviceLog(db, grupo, rota);
+        step();
+        routeRow(db, grupo, rota);
+        step();
+        readings(db, grupo, rota);
+        step();
+        cadastralChanges(db, grupo, rota);
+        step();
+        productivity(db, grupo, rota, *referencia);
+        step();
+        run(db,
+            QStringLiteral(
+                "update roteiros set rt_ind_leitura = 5, rt_data_transmissao = %1 where rt_grupo = :g "
+                "and rt_rota = :r")
+                .arg(db.dialect().now()),
+            grupo, rota);
+        run(db,
+            QStringLiteral(
+                "insert into carga_historico select * from carga where cg_grupo = :g and cg_rota = :r"),
+            grupo, rota);
+        run(db,
+            QStringLiteral(
+                "insert into descarga_historico select * from descarga where dg_grupo = :g and dg_rota = :r"),
+            grupo, rota);
+        step();
+        run(db,
+            QStringLiteral(
+                "update pentora.IDA_GRUPOS set Data_Retorno = %1 where Grupo = :g and Data_Retorno is null "
+                "and not exists (select 1 from roteiros where rt_grupo = :g and rt_ind_leitura <> 5)")
+                .arg(db.dialect().now()),
+            grupo, rota);
+        transaction.commit();
+        step();
+        return OperationResult::success();
+    } catch (const data::DatabaseError& e) {
+        return OperationResult::failure(app::unexpectedError(kOndeTransmissao, e.text()));
+    }
+}
+
+OperationResult DesfazerTransmissao(data::Database& db, int grupo, int rota)
+{
+    try {
+        data::Transaction transaction(db);
+        const std::optional<QDate> referencia = lockedRoute(
+            db, grupo, rota,
+            QStringLiteral(
+                "R.rt_data_descarga is not null and R.rt_data_transmissao is not null "
+                "and R.rt_ind_leitura = 5 and exists (select 1 from pentora.VOLTA_ROTEIRO V "
+                "where V.Grupo = R.rt_grupo and V.Rota = R.rt_rota and V.Referencia = R.rt_referencia "
+                "and V.data_processamento is null)"));
+        if (!referencia)
+            return OperationResult::failure(kMsgDesfazTransmissaoNaoLiberada);
+        RemoverTransmissao(db, grupo, rota, *referencia);
+        run(db, QStringLiteral("update pentora.IDA_GRUPOS set Data_Retorno = null where Grupo = :g"), grupo,
+            rota);
+        transaction.commit();
+        return OperationResult::success();
+    } catch (const data::DatabaseError& e) {
+        return OperationResult::failure(app::unexpectedError(kOndeDesfazTransmissao, e.text()));
+    }
+}
+
+} // namespace tarvelo::exchange
