@@ -25,6 +25,7 @@ const std::vector<Command>& commands()
         {"undo-transmit", "G R: undo a route's transmission", runUndoTransmit},
         {"simulate", "G --volume V --economies res=N,com=N,... [--days D] [--date dd/MM/yyyy] [--nature 1-3] "
                      "[--discount C] [--large]: bill simulation", runSimulate},
+        {"cycle", "[--demo] [--connections N] [--routes N] [--seed S]: the whole cycle, stage by stage", runCycle},
         {"print", "KIND --pdf FILE [--group G]: a report to PDF (reception-findings)", runPrint},
     };
     return table;

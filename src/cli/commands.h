@@ -29,6 +29,7 @@ int runUndoReturn(CliContext& context);
 int runFinalize(CliContext& context);
 int runCritique(CliContext& context);
 int runSimulate(CliContext& context);
+int runCycle(CliContext& context);
 int runTransmit(CliContext& context);
 int runUndoTransmit(CliContext& context);
 

@@ -104,6 +104,23 @@ TEST_F(CliTest, ReceiveShowsTheRoutesAndARefusalLeavesPrintableFindings)
     EXPECT_EQ(cli({"print", "nothing", "--pdf", pdf}).exitCode, 2);
 }
 
+TEST_F(CliTest, TheWholeCycleRunsFromAnEmptyDataFolder)
+{
+    const CliRun run = cli({"cycle", "--demo", "--connections", "120", "--routes", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char* stage : {"oferta", "recepção", "carga", "campo", "retorno", "crítica", "finalização", "transmissão"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(stage))) << stage;
+    const QStringList routes = cli({"status"}).out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(routes.size(), 2);
+    for (const QString& route : routes)
+        EXPECT_EQ(route.section(' ', 3, 3), "5") << route.toStdString();
+    auto db = m_environment->openDatabase();
+    data::SqlQuery closed(*db, "select count(*) from pentora.IDA_GRUPOS where Data_Retorno is not null");
+    EXPECT_EQ(closed.scalar().toInt(), 1);
+    data::SqlQuery readings(*db, "select count(*) from pentora.VOLTA_LEITURA");
+    EXPECT_EQ(readings.scalar().toInt(), 120);
+}
+
 TEST_F(CliTest, StatusListsEachRouteWithItsConnections)
 {
     ASSERT_EQ(cli({"init"}).exitCode, 0);

@@ -1,0 +1,63 @@
+#include "commands.h"
+
+#include "cli_prompter.h"
+#include "core/app/installation_data.h"
+#include "core/app/logo_file.h"
+#include "core/app/startup_folders.h"
+#include "core/data/database_error.h"
+#include "cycle/route_cycle.h"
+
+#include <QDir>
+
+namespace tarvelo::cli {
+
+int runCycle(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addOptions({{QStringLiteral("demo"), QStringLiteral("offer a fresh demo group first")},
+                       {QStringLiteral("connections"), QStringLiteral("demo size"), QStringLiteral("N")},
+                       {QStringLiteral("routes"), QStringLiteral("demo routes"), QStringLiteral("N")},
+                       {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S")}});
+    if (!context.parse(parser, QStringLiteral("cycle")))
+        return kExitUsage;
+    if (!parser.positionalArguments().isEmpty())
+        return context.usage(QStringLiteral("cycle takes no positional arguments"));
+    cycle::CycleOptions options;
+    options.demo = parser.isSet(QStringLiteral("demo"));
+    int seed = 1;
+    if (!readIntOption(context, parser, QStringLiteral("connections"), options.connections) ||
+        !readIntOption(context, parser, QStringLiteral("routes"), options.routes) ||
+        !readIntOption(context, parser, QStringLiteral("seed"), seed))
+        return kExitUsage;
+    options.seed = static_cast<quint32>(seed);
+
+    // From an empty data folder too: the databases are made ready as init makes them.
+    if (!QDir().mkpath(context.dataFolder))
+        return context.fail(
+            QStringLiteral("Não foi possível criar a pasta de dados %1.").arg(context.dataFolder));
+    app::Settings::writeDefaults(context.dataFolder);
+    try {
+        app::Session session(context.settings(), app::Session::Mode::CreateOrUpgrade);
+        app::InstalarDadosPadrao(session.db(), session.settings());
+        app::CriarPastasIniciais(session.paths());
+        app::InstalarLogotipo(session.paths().toLocal(session.parameters().logoPath()));
+
+        CliPrompter prompter(context.err);
+        TerminalProgress progress(context.err);
+        const cycle::CycleResult result = cycle::ExecutarCiclo(session, options, prompter, &progress);
+        context.out << "Grupo " << result.grupo << Qt::endl;
+        for (const cycle::CycleStage& stage : result.estagios)
+            context.out << QStringLiteral("%1 %2 linhas %3 s")
+                               .arg(stage.nome, -12)
+                               .arg(stage.linhas, 9)
+                               .arg(stage.segundos, 8, 'f', 2)
+                        << Qt::endl;
+        return result.resultado.ok ? kExitOk : context.fail(result.resultado.message);
+    } catch (const app::SessionError& e) {
+        return context.fail(e.message());
+    } catch (const data::DatabaseError& e) {
+        return context.fail(e.text());
+    }
+}
+
+} // namespace tarvelo::cli

@@ -1,0 +1,197 @@
+#include "route_cycle.h"
+
+#include "core/app/session.h"
+#include "core/app/startup_folders.h"
+#include "core/billing/billing_engine.h"
+#include "core/critique/critique.h"
+#include "core/critique/finalization.h"
+#include "core/data/database_error.h"
+#include "core/data/sql_query.h"
+#include "core/exchange/group_lists.h"
+#include "core/exchange/reception.h"
+#include "core/exchange/transmission.h"
+#include "core/load/collector_file_names.h"
+#include "core/load/load_generation.h"
+#include "core/load/load_lists.h"
+#include "core/return/return_folder.h"
+#include "demo/demo_seed.h"
+#include "simulator/field_simulator.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <functional>
+#include <stdexcept>
+
+namespace tarvelo::cycle {
+
+using data::OperationResult;
+
+namespace {
+
+qint64 count(data::Database& db, const QString& sql, int grupo)
+{
+    data::SqlQuery q(db, sql);
+    return q.bind(QStringLiteral(":g"), grupo).scalar().toLongLong();
+}
+
+qint64 fileLines(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+}
+
+// A group number no cycle uses yet, for a fresh demo offer.
+int freeGroup(data::Database& db)
+{
+    for (int g = 1; g <= 99; ++g)
+        if (count(db,
+                  QStringLiteral(
+                      "select (select count(*) from roteiros where rt_grupo = :g) + "
+                      "(select count(*) from pentora.IDA_GRUPOS where Grupo = :g and Data_Retorno is null)"),
+                  g) == 0)
+            return g;
+    throw std::runtime_error("no free group number left for a demo offer");
+}
+
+// Critiques every connection of the group in critique, as an operator who
+// takes the window's proposals would. Returns how many were stored.
+qint64 critiqueAll(data::Database& db, int grupo)
+{
+    billing::BillingEngine engine(db);
+    const QStringList occurrences = critique::Anormalidades(db, grupo);
+    qint64 stored = 0;
+    for (int rota : critique::RotasParaCritica(db, grupo)) {
+        for (const critique::ItemCritica& item : critique::ListaCritica(db, grupo, rota)) {
+            for (const critique::LigacaoCritica& l :
+                 critique::LigacoesRelacionadas(db, grupo, rota, item.matricula)) {
+                if (!l.criticavel())
+                    continue;
+                critique::Decisao decisao = critique::PropostaInicial(l).decisao;
+                if (decisao.opcao == critique::Opcao::NovaLeitura) {
+                    if (occurrences.isEmpty())
+                        continue;
+                    decisao.opcao = critique::Opcao::Anormalidade;
+                    decisao.anormalidade = occurrences.first();
+                }
+                const auto previa = critique::Previa(engine, l, decisao);
+                if (!std::holds_alternative<billing::ConsumoMedido>(previa))
+                    continue;
+                const auto critica =
+                    critique::MontarCritica(l, decisao, std::get<billing::ConsumoMedido>(previa));
+                if (!std::holds_alternative<critique::Critica>(critica))
+                    continue;
+                const OperationResult result =
+                    critique::GravarCritica(engine, db, l, std::get<critique::Critica>(critica));
+                if (!result.ok)
+                    throw data::DatabaseError(result.message);
+                ++stored;
+            }
+        }
+    }
+    return stored;
+}
+
+} // namespace
+
+CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, data::Prompter& prompter,
+                          data::ProgressSink* progress)
+{
+    data::Database& db = session.db();
+    CycleResult result;
+    QElapsedTimer timer;
+    // Runs one stage; a failure ends the cycle with the stage's message.
+    const auto stage = [&](const QString& nome, const std::function<qint64()>& work) {
+        if (!result.resultado.ok)
+            return;
+        timer.start();
+        try {
+            const qint64 linhas = work();
+            result.estagios.push_back({nome, linhas, timer.elapsed() / 1000.0});
+        } catch (const std::exception& e) {
+            result.resultado = OperationResult::failure(QString::fromUtf8(e.what()));
+        }
+    };
+    const auto require = [](const OperationResult& r) {
+        if (!r.ok)
+            throw std::runtime_error(r.message.toStdString());
+    };
+
+    if (options.demo) {
+        stage(QStringLiteral("oferta"), [&] {
+            demo::DemoOptions demo;
+            demo.group = freeGroup(db);
+            demo.seed = options.seed;
+            demo.connections = options.connections;
+            if (options.routes > 0)
+                demo.routes = options.routes;
+            else if (options.connections > 0)
+                demo.routes = (options.connections + 299) / 300;
+            const demo::DemoSummary summary = demo::seedDemoGroup(db, demo, progress);
+            result.grupo = summary.group;
+            return qint64(summary.connections);
+        });
+    } else {
+        const auto offered = exchange::GruposParaRecepcao(db);
+        if (offered.empty())
+            result.resultado =
+                OperationResult::failure(QStringLiteral("Não Existem Grupos Para Fazer Recepção."));
+        else
+            result.grupo = offered.front().group;
+    }
+    const int g = result.grupo;
+    const QString loadFolder = session.paths().toLocal(session.parameters().loadFolder());
+    const QString returnFolder = session.paths().toLocal(session.parameters().returnFolder());
+
+    stage(QStringLiteral("recepção"), [&] {
+        require(exchange::Recepcao(db, g, progress));
+        return count(db, QStringLiteral("select count(*) from carga where cg_grupo = :g"), g);
+    });
+    stage(QStringLiteral("carga"), [&] {
+        const load::GroupLoadResult loaded = load::GerarCargaGrupo(db, {g, loadFolder, {}, false}, progress);
+        require(loaded.resultado);
+        qint64 lines = 0;
+        for (const load::RouteToLoad& route : load::RotasParaDesfazerCarga(db, g))
+            lines += fileLines(QDir(loadFolder).filePath(load::NomeArquivoCarga(g, route.rota)));
+        return lines;
+    });
+    stage(QStringLiteral("campo"), [&] {
+        QDir().mkpath(returnFolder);
+        qint64 lines = 0;
+        for (const load::RouteToLoad& route : load::RotasParaDesfazerCarga(db, g))
+            lines +=
+                simulator::simulateFieldWork(
+                    QDir(loadFolder).filePath(load::NomeArquivoCarga(g, route.rota)),
+                    QDir(returnFolder).filePath(load::NomeArquivoRetorno(g, route.rota)), {options.seed, 0})
+                    .linhas;
+        return lines;
+    });
+    stage(QStringLiteral("retorno"), [&] {
+        retorno::ReturnFolderOptions returnOptions;
+        returnOptions.pastaRetorno = returnFolder;
+        returnOptions.grupo = g;
+        if (!retorno::ProcessarRetornos(db, returnOptions, prompter, progress).ok)
+            throw std::runtime_error("O retorno do grupo não pôde ser concluído.");
+        return count(db, QStringLiteral("select count(*) from descarga where dg_grupo = :g"), g);
+    });
+    stage(QStringLiteral("crítica"), [&] { return critiqueAll(db, g); });
+    stage(QStringLiteral("finalização"), [&] {
+        const qint64 routes = count(db,
+                                    QStringLiteral("select count(*) from roteiros where rt_grupo = :g "
+                                                   "and rt_ind_leitura in (2, 3)"),
+                                    g);
+        require(critique::FinalizarRotas(db, g, std::nullopt, false));
+        require(critique::FinalizarRotas(db, g, std::nullopt, true));
+        return routes;
+    });
+    stage(QStringLiteral("transmissão"), [&] {
+        for (const exchange::RouteKey& key : exchange::RotasParaTransmissao(db))
+            if (key.grupo == g)
+                require(exchange::Transmitir(db, key.grupo, key.rota, progress));
+        return count(db, QStringLiteral("select count(*) from pentora.VOLTA_LEITURA where Grupo = :g"), g);
+    });
+    return result;
+}
+
+} // namespace tarvelo::cycle
