@@ -18,4 +18,15 @@ std::vector<RouteSummary> listarRoteiros(Database& db, std::optional<int> group)
     return routes;
 }
 
+std::optional<QString> DescricaoStatusRoteiro(Database& db, int group, int route)
+{
+    SqlQuery q(db, QStringLiteral("select tb_descricao from tabelas, roteiros where rt_grupo = :grupo and rt_rota = :rota "
+                                  "and tb_valor = rt_ind_leitura and tb_tabela = 'roteiros' and tb_campo = 'rt_ind_leitura'"));
+    const QString description =
+        q.bind(QStringLiteral(":grupo"), group).bind(QStringLiteral(":rota"), route).scalar().toString();
+    if (description.trimmed().isEmpty())
+        return std::nullopt;
+    return description;
+}
+
 } // namespace tarvelo::data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -19,5 +20,9 @@ struct RouteSummary {
 
 // The local routes, of one group or all, by group and route.
 std::vector<RouteSummary> listarRoteiros(Database& db, std::optional<int> group = std::nullopt);
+
+// The operator's description of a route's status (from `tabelas`); nothing
+// when the route does not exist or its status has no description.
+std::optional<QString> DescricaoStatusRoteiro(Database& db, int group, int route);
 
 } // namespace tarvelo::data

@@ -22,7 +22,13 @@ int groupOfLine(const QString& line)
     return line.mid(6, 2).toInt();
 }
 
-ListOperationWindow::ListOperationWindow(Workstation& workstation, const QString& name, Texts texts, QWidget* parent)
+int routeOfLine(const QString& line)
+{
+    return line.mid(20, 3).toInt();
+}
+
+ListOperationWindow::ListOperationWindow(Workstation& workstation, const QString& name, Texts texts,
+                                         QWidget* parent)
     : TfrmBaseClient(workstation, name, parent)
     , m_texts(std::move(texts))
     , m_list(new QListWidget(this))
@@ -80,17 +86,29 @@ bool ListOperationWindow::reloadList()
 
 void ListOperationWindow::act()
 {
-    if (!m_list->currentItem() || m_list->currentItem()->text().trimmed().isEmpty()) {
-        workstation().prompter().information(m_texts.noSelection);
-        m_list->setFocus();
-        return;
+    if (m_texts.everyLine) {
+        while (m_list->count() > 0 && actOn(m_list->item(0)->text())) {
+        }
+    } else {
+        if (!m_list->currentItem() || m_list->currentItem()->text().trimmed().isEmpty()) {
+            workstation().prompter().information(m_texts.noSelection);
+            m_list->setFocus();
+            return;
+        }
+        if (!confirmAction()) {
+            m_list->setFocus();
+            return;
+        }
+        actOn(m_list->currentItem()->text());
     }
-    if (!confirmAction()) {
-        m_list->setFocus();
-        return;
+    if (m_list->count() == 0) {
+        workstation().prompter().information(m_texts.emptyAfter);
+        exitButton()->click();
     }
+}
 
-    const QString line = m_list->currentItem()->text();
+bool ListOperationWindow::actOn(const QString& line)
+{
     HabilitaBotoes(false);
     ProgressBarSink progress(m_progress);
     ProgressBarSink partProgress(m_partProgress);
@@ -108,10 +126,7 @@ void ListOperationWindow::act()
         workstation().prompter().information(outcome.done);
     }
     reloadList();
-    if (m_list->count() == 0) {
-        workstation().prompter().information(m_texts.emptyAfter);
-        exitButton()->click();
-    }
+    return outcome.result.ok;
 }
 
 } // namespace tarvelo::gui

@@ -6,7 +6,10 @@
 #include "core/app/schema_version.h"
 #include "core/data/database_error.h"
 #include "gui/billing/simulacao_window.h"
+#include "gui/critique/finaliza_rota_window.h"
 #include "gui/exchange/reception_windows.h"
+#include "gui/exchange/transmission_windows.h"
+#include "gui/tables/test_console_window.h"
 #include "gui/load/load_windows.h"
 #include "gui/return/return_windows.h"
 #include "gui/tables/reference_table_window.h"
@@ -36,6 +39,10 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmDesfazRecepcao"), [](Workstation& w) { return new TfrmDesfazRecepcao(w); }},
             {QStringLiteral("frmCarga"), [](Workstation& w) { return new TfrmCarga(w); }},
             {QStringLiteral("frmSimulacao"), [](Workstation& w) { return new TfrmSimulacao(w); }},
+            {QStringLiteral("frmFinalizaRota"), [](Workstation& w) { return new TfrmFinalizaRota(w); }},
+            {QStringLiteral("frmTransmissao"), [](Workstation& w) { return new TfrmTransmissao(w); }},
+            {QStringLiteral("frmDesfazTransmissao"), [](Workstation& w) { return new TFrmDesfazTransmissao(w); }},
+            {QStringLiteral("frmTeste"), [](Workstation& w) { return new TfrmTeste(w); }},
             {QStringLiteral("frmDesfazCarga"), [](Workstation& w) { return new TfrmDesfazCarga(w); }},
             {QStringLiteral("frmRetorno"), [](Workstation& w) { return new TfrmRetorno(w); }},
             {QStringLiteral("frmDesfazRetorno"), [](Workstation& w) { return new TfrmDesfazRetorno(w); }},

@@ -116,7 +116,7 @@ QStringList TfrmDesfazRetorno::lines()
 ListOperationWindow::Outcome TfrmDesfazRetorno::run(const QString& line, data::ProgressSink&, data::ProgressSink&)
 {
     const int group = groupOfLine(line);
-    const int route = line.mid(20, 3).toInt();
+    const int route = routeOfLine(line);
     return {retorno::DesfazerRetorno(workstation().db(), group, route),
             QStringLiteral("Não Foi Possível Desfazer Retorno para este Roteiro.\rTentar Novamente."),
             QStringLiteral("Retorno Desfeito para Rota %1 do Grupo %2.")
