@@ -1,5 +1,12 @@
 #include "cli_context.h"
 
+#include "core/app/installation_data.h"
+#include "core/app/logo_file.h"
+#include "core/app/startup_folders.h"
+#include "core/data/database_error.h"
+
+#include <QDir>
+
 #include <unistd.h>
 
 namespace tarvelo::cli {
@@ -32,6 +39,27 @@ std::unique_ptr<app::Session> CliContext::openSession() const
                                                                       : e.message() + QLatin1Char('\r') + e.detail());
         return nullptr;
     }
+}
+
+std::unique_ptr<app::Session> CliContext::initialise() const
+{
+    if (!QDir().mkpath(dataFolder)) {
+        fail(QStringLiteral("Não foi possível criar a pasta de dados %1.").arg(dataFolder));
+        return nullptr;
+    }
+    app::Settings::writeDefaults(dataFolder);
+    try {
+        auto session = std::make_unique<app::Session>(settings(), app::Session::Mode::CreateOrUpgrade);
+        app::InstalarDadosPadrao(session->db(), session->settings());
+        app::CriarPastasIniciais(session->paths());
+        app::InstalarLogotipo(session->paths().toLocal(session->parameters().logoPath()));
+        return session;
+    } catch (const app::SessionError& e) {
+        fail(e.message());
+    } catch (const data::DatabaseError& e) {
+        fail(e.text());
+    }
+    return nullptr;
 }
 
 bool CliContext::parse(QCommandLineParser& parser, const QString& commandName) const

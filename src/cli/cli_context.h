@@ -33,6 +33,9 @@ struct CliContext {
 
     // Opens the initialised databases; on failure prints why and returns nothing.
     std::unique_ptr<app::Session> openSession() const;
+    // Makes the data folder ready, as `init` does (databases, settings,
+    // installation data, folders, logo), and opens it; on failure prints why.
+    std::unique_ptr<app::Session> initialise() const;
 
     // Parses the command's arguments; on a usage error prints it and returns false.
     bool parse(QCommandLineParser& parser, const QString& commandName) const;

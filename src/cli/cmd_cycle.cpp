@@ -1,13 +1,8 @@
 #include "commands.h"
 
 #include "cli_prompter.h"
-#include "core/app/installation_data.h"
-#include "core/app/logo_file.h"
-#include "core/app/startup_folders.h"
 #include "core/data/database_error.h"
 #include "cycle/route_cycle.h"
-
-#include <QDir>
 
 namespace tarvelo::cli {
 
@@ -31,20 +26,14 @@ int runCycle(CliContext& context)
         return kExitUsage;
     options.seed = static_cast<quint32>(seed);
 
-    // From an empty data folder too: the databases are made ready as init makes them.
-    if (!QDir().mkpath(context.dataFolder))
-        return context.fail(
-            QStringLiteral("Não foi possível criar a pasta de dados %1.").arg(context.dataFolder));
-    app::Settings::writeDefaults(context.dataFolder);
+    // From an empty data folder too: it is made ready as init makes it.
+    auto session = context.initialise();
+    if (!session)
+        return kExitFailed;
     try {
-        app::Session session(context.settings(), app::Session::Mode::CreateOrUpgrade);
-        app::InstalarDadosPadrao(session.db(), session.settings());
-        app::CriarPastasIniciais(session.paths());
-        app::InstalarLogotipo(session.paths().toLocal(session.parameters().logoPath()));
-
         CliPrompter prompter(context.err);
         TerminalProgress progress(context.err);
-        const cycle::CycleResult result = cycle::ExecutarCiclo(session, options, prompter, &progress);
+        const cycle::CycleResult result = cycle::ExecutarCiclo(*session, options, prompter, &progress);
         context.out << "Grupo " << result.grupo << Qt::endl;
         for (const cycle::CycleStage& stage : result.estagios)
             context.out << QStringLiteral("%1 %2 linhas %3 s")
@@ -53,8 +42,6 @@ int runCycle(CliContext& context)
                                .arg(stage.segundos, 8, 'f', 2)
                         << Qt::endl;
         return result.resultado.ok ? kExitOk : context.fail(result.resultado.message);
-    } catch (const app::SessionError& e) {
-        return context.fail(e.message());
     } catch (const data::DatabaseError& e) {
         return context.fail(e.text());
     }

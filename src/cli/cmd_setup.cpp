@@ -1,11 +1,6 @@
 #include "commands.h"
 
-#include "core/app/installation_data.h"
-#include "core/app/logo_file.h"
 #include "core/app/startup_folders.h"
-#include "core/data/database_error.h"
-
-#include <QDir>
 
 namespace tarvelo::cli {
 
@@ -17,19 +12,8 @@ int runInit(CliContext& context)
     if (!parser.positionalArguments().isEmpty())
         return context.usage(QStringLiteral("init takes no arguments"));
 
-    if (!QDir().mkpath(context.dataFolder))
-        return context.fail(QStringLiteral("Não foi possível criar a pasta de dados %1.").arg(context.dataFolder));
-    app::Settings::writeDefaults(context.dataFolder);
-    try {
-        app::Session session(context.settings(), app::Session::Mode::CreateOrUpgrade);
-        app::InstalarDadosPadrao(session.db(), session.settings());
-        app::CriarPastasIniciais(session.paths());
-        app::InstalarLogotipo(session.paths().toLocal(session.parameters().logoPath()));
-    } catch (const app::SessionError& e) {
-        return context.fail(e.message());
-    } catch (const data::DatabaseError& e) {
-        return context.fail(e.text());
-    }
+    if (!context.initialise())
+        return kExitFailed;
     context.out << "Banco de dados pronto em " << context.dataFolder << Qt::endl;
     return kExitOk;
 }

@@ -70,7 +70,7 @@ int runTransmit(CliContext& context)
     TerminalProgress progress(context.err);
     int transmitted = 0;
     // As the window does: every listed route of the group, stopping at the first failure.
-    for (const exchange::RouteKey& key : exchange::RotasParaTransmissao(session->db())) {
+    for (const data::RouteKey& key : exchange::RotasParaTransmissao(session->db())) {
         if (key.grupo != group || (route && key.rota != *route))
             continue;
         const data::OperationResult result =

@@ -4,6 +4,7 @@
 #include "core/critique/finalization.h"
 #include "core/exchange/reception.h"
 #include "demo/demo_seed.h"
+#include "support/demo_group.h"
 #include "support/test_database.h"
 
 namespace tarvelo::critique::test {
@@ -19,13 +20,7 @@ protected:
         tarvelo::test::DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        app::InstalarDadosPadrao(db(), environment().settings());
-        demo::DemoOptions options;
-        options.group = kGrupo;
-        options.routes = 2;
-        options.connections = 30;
-        demo::seedDemoGroup(db(), options);
-        ASSERT_TRUE(exchange::Recepcao(db(), kGrupo).ok);
+        tarvelo::test::receiveDemoGroup(db(), environment().settings(), kGrupo, 2, 30);
         exec("update roteiros set rt_ind_leitura = 2");
         ASSERT_TRUE(FinalizarRotas(db(), kGrupo, 1, true).ok);
         // As a return leaves it: read and billed in the field, the route at 3.

@@ -5,6 +5,7 @@
 #include "core/exchange/reception.h"
 #include "core/exchange/transmission.h"
 #include "demo/demo_seed.h"
+#include "support/demo_group.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,7 @@ protected:
         test::DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        app::InstalarDadosPadrao(db(), environment().settings());
-        demo::DemoOptions options;
-        options.group = kGrupo;
-        options.routes = 2;
-        options.connections = 30;
-        demo::seedDemoGroup(db(), options);
-        ASSERT_TRUE(Recepcao(db(), kGrupo).ok);
+        test::receiveDemoGroup(db(), environment().settings(), kGrupo, 2, 30);
         exec("update roteiros set rt_ind_leitura = 2");
         ASSERT_TRUE(critique::FinalizarRotas(db(), kGrupo, std::nullopt, true).ok);
         carga = scalar("select count(*) from carga").toInt();

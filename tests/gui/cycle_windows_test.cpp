@@ -6,6 +6,7 @@
 #include "gui/return/agent_selection_window.h"
 #include "gui/return/return_windows.h"
 #include "gui_fixture.h"
+#include "support/demo_group.h"
 #include "simulator/field_simulator.h"
 
 #include <QCheckBox>
@@ -25,12 +26,7 @@ protected:
         GuiTest::SetUp();
         if (IsSkipped())
             return;
-        demo::DemoOptions options;
-        options.group = 6;
-        options.routes = 2;
-        options.connections = 40;
-        demo::seedDemoGroup(db(), options);
-        ASSERT_TRUE(exchange::Recepcao(db(), 6).ok);
+        test::receiveDemoGroup(db(), environment().settings(), 6, 2, 40);
     }
 
     template <typename Window>

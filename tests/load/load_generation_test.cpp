@@ -5,6 +5,7 @@
 #include "core/load/load_generation.h"
 #include "core/load/load_lists.h"
 #include "demo/demo_seed.h"
+#include "support/demo_group.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -21,14 +22,7 @@ protected:
     // A received demo group of `routes` routes.
     void receiveGroup(int routes, int connections)
     {
-        app::InstalarDadosPadrao(db(), environment().settings());
-        demo::DemoOptions options;
-        options.group = 4;
-        options.routes = routes;
-        options.connections = connections;
-        demo::seedDemoGroup(db(), options);
-        const data::OperationResult received = exchange::Recepcao(db(), 4);
-        ASSERT_TRUE(received.ok) << received.message.toStdString();
+        test::receiveDemoGroup(db(), environment().settings(), 4, routes, connections);
     }
 
     GroupLoadResult load(bool collectionOnly = false)

@@ -9,6 +9,7 @@
 #include "demo/demo_seed.h"
 #include "simulator/field_simulator.h"
 #include "simulator/return_record_text.h"
+#include "support/demo_group.h"
 #include "support/scripted_prompter.h"
 #include "support/test_database.h"
 
@@ -31,13 +32,7 @@ protected:
         test::DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        app::InstalarDadosPadrao(db(), environment().settings());
-        demo::DemoOptions options;
-        options.group = kGrupo;
-        options.routes = 2;
-        options.connections = 40;
-        demo::seedDemoGroup(db(), options);
-        ASSERT_TRUE(exchange::Recepcao(db(), kGrupo).ok);
+        test::receiveDemoGroup(db(), environment().settings(), kGrupo, 2, 40);
         exec("update roteiros set rt_ind_leitura = 2 where rt_rota = 1");
         referencia = data::dateFromSql(scalar("select rt_referencia from roteiros where rt_rota = 1"));
         data::SqlQuery q(db(), "select cg_matricula from carga where cg_rota = 1 order by cg_sequencia");

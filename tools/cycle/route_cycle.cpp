@@ -152,14 +152,14 @@ CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, da
         const load::GroupLoadResult loaded = load::GerarCargaGrupo(db, {g, loadFolder, {}, false}, progress);
         require(loaded.resultado);
         qint64 lines = 0;
-        for (const load::RouteToLoad& route : load::RotasParaDesfazerCarga(db, g))
+        for (const data::RouteKey& route : load::RotasParaDesfazerCarga(db, g))
             lines += fileLines(QDir(loadFolder).filePath(load::NomeArquivoCarga(g, route.rota)));
         return lines;
     });
     stage(QStringLiteral("campo"), [&] {
         QDir().mkpath(returnFolder);
         qint64 lines = 0;
-        for (const load::RouteToLoad& route : load::RotasParaDesfazerCarga(db, g))
+        for (const data::RouteKey& route : load::RotasParaDesfazerCarga(db, g))
             lines +=
                 simulator::simulateFieldWork(
                     QDir(loadFolder).filePath(load::NomeArquivoCarga(g, route.rota)),
@@ -186,7 +186,7 @@ CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, da
         return routes;
     });
     stage(QStringLiteral("transmissão"), [&] {
-        for (const exchange::RouteKey& key : exchange::RotasParaTransmissao(db))
+        for (const data::RouteKey& key : exchange::RotasParaTransmissao(db))
             if (key.grupo == g)
                 require(exchange::Transmitir(db, key.grupo, key.rota, progress));
         return count(db, QStringLiteral("select count(*) from pentora.VOLTA_LEITURA where Grupo = :g"), g);

@@ -10,6 +10,13 @@ namespace tarvelo::data {
 
 class Database;
 
+// A route of one cycle: group, route and the cycle's reference month.
+struct RouteKey {
+    int grupo = 0;
+    int rota = 0;
+    QDate referencia;
+};
+
 struct RouteSummary {
     int group;
     int route;

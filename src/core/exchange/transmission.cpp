@@ -31,11 +31,11 @@ void run(data::Database& db, const QString& sql, int grupo, int rota, const QDat
     q.exec();
 }
 
-std::vector<RouteKey> routes(data::Database& db, const QString& sql)
+std::vector<data::RouteKey> routes(data::Database& db, const QString& sql)
 {
     SqlQuery q(db, sql);
     q.exec();
-    std::vector<RouteKey> list;
+    std::vector<data::RouteKey> list;
     while (q.next())
         list.push_back({q.toInt(0), q.toInt(1), q.toDate(2)});
     return list;
@@ -321,7 +321,7 @@ void productivity(data::Database& db, int grupo, int rota, const QDate& referenc
 
 } // namespace
 
-std::vector<RouteKey> RotasParaTransmissao(data::Database& db)
+std::vector<data::RouteKey> RotasParaTransmissao(data::Database& db)
 {
     return routes(
         db, QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros where rt_data_descarga is "
@@ -329,7 +329,7 @@ std::vector<RouteKey> RotasParaTransmissao(data::Database& db)
                            "order by rt_referencia, rt_grupo, rt_rota"));
 }
 
-std::vector<RouteKey> RotasParaDesfazerTransmissao(data::Database& db)
+std::vector<data::RouteKey> RotasParaDesfazerTransmissao(data::Database& db)
 {
     return routes(db,
                   QStringLiteral("select R.rt_grupo, R.rt_rota, R.rt_referencia from roteiros R "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/operation.h"
+#include "core/data/route_summary.h"
 
 #include <QDate>
 
@@ -12,17 +13,11 @@ class Database;
 
 namespace tarvelo::exchange {
 
-struct RouteKey {
-    int grupo = 0;
-    int rota = 0;
-    QDate referencia;
-};
-
 // Finalized routes ready to go back to the commercial system, and
 // transmitted routes the commercial system has not processed yet; by
 // reference, group and route.
-std::vector<RouteKey> RotasParaTransmissao(data::Database& db);
-std::vector<RouteKey> RotasParaDesfazerTransmissao(data::Database& db);
+std::vector<data::RouteKey> RotasParaTransmissao(data::Database& db);
+std::vector<data::RouteKey> RotasParaDesfazerTransmissao(data::Database& db);
 
 // Writes a finalized route's results into the commercial return tables
 // (readings, service log, route, cadastral changes and new connections),

@@ -122,7 +122,7 @@ GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& requ
                                 data::ProgressSink* rota)
 {
     GroupLoadResult result;
-    std::vector<RouteToLoad> routes;
+    std::vector<data::RouteKey> routes;
     try {
         if (const std::optional<QString> refusal = groupRefusal(db, request.grupo)) {
             result.resultado = OperationResult::failure(*refusal);
@@ -141,7 +141,7 @@ GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& requ
     if (total)
         total->begin(static_cast<int>(routes.size()), QStringLiteral("Carga do grupo %1").arg(request.grupo));
     std::vector<QString> written;
-    for (const RouteToLoad& route : routes) {
+    for (const data::RouteKey& route : routes) {
         const QString file = QDir(request.pastaCarga).filePath(NomeArquivoCarga(route.grupo, route.rota));
         const OperationResult generated = GerarRota(db, route.grupo, route.rota, file, request.apenasColeta, rota);
         if (!generated.ok) {
@@ -172,7 +172,7 @@ GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::Progress
     if (!movement.ok && avisos)
         *avisos << movement.message << kMsgTentarDesfazer;
 
-    std::vector<RouteToLoad> routes;
+    std::vector<data::RouteKey> routes;
     try {
         routes = RotasParaDesfazerCarga(db, grupo);
     } catch (const data::DatabaseError& e) {
@@ -181,7 +181,7 @@ GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::Progress
     }
     if (total)
         total->begin(static_cast<int>(routes.size()), QStringLiteral("Desfaz carga do grupo %1").arg(grupo));
-    for (const RouteToLoad& route : routes) {
+    for (const data::RouteKey& route : routes) {
         const OperationResult undone = DesfazerRota(db, route.grupo, route.rota);
         if (!undone.ok) {
             result.resultado = undone;

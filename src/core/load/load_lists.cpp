@@ -17,14 +17,14 @@ std::vector<exchange::OfferedGroup> groups(data::Database& db, const QString& sq
     return list;
 }
 
-std::vector<RouteToLoad> routes(data::Database& db, int grupo, const QString& statuses)
+std::vector<data::RouteKey> routes(data::Database& db, int grupo, const QString& statuses)
 {
     data::SqlQuery q(db, QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros "
                                         "where rt_ind_leitura in (%1) and rt_grupo = :g "
                                         "order by rt_referencia, rt_grupo, rt_rota")
                              .arg(statuses));
     q.bind(QStringLiteral(":g"), grupo).exec();
-    std::vector<RouteToLoad> list;
+    std::vector<data::RouteKey> list;
     while (q.next())
         list.push_back({q.toInt(0), q.toInt(1), q.toDate(2)});
     return list;
@@ -46,12 +46,12 @@ std::vector<exchange::OfferedGroup> GruposParaDesfazerCarga(data::Database& db)
                                      "and R2.rt_ind_leitura not in (2, 6)) order by R.rt_referencia, R.rt_grupo"));
 }
 
-std::vector<RouteToLoad> RotasParaCarga(data::Database& db, int grupo)
+std::vector<data::RouteKey> RotasParaCarga(data::Database& db, int grupo)
 {
     return routes(db, grupo, QStringLiteral("1"));
 }
 
-std::vector<RouteToLoad> RotasParaDesfazerCarga(data::Database& db, int grupo)
+std::vector<data::RouteKey> RotasParaDesfazerCarga(data::Database& db, int grupo)
 {
     return routes(db, grupo, QStringLiteral("2, 6"));
 }

@@ -7,10 +7,10 @@
 namespace tarvelo::gui {
 
 namespace {
-QStringList routeLines(const std::vector<exchange::RouteKey>& routes)
+QStringList routeLines(const std::vector<data::RouteKey>& routes)
 {
     QStringList lines;
-    for (const exchange::RouteKey& r : routes)
+    for (const data::RouteKey& r : routes)
         lines << retorno::linhaDoRoteiro({r.grupo, r.rota, r.referencia, {}});
     return lines;
 }
