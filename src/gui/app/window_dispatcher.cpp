@@ -6,6 +6,7 @@
 #include "core/app/schema_version.h"
 #include "core/data/database_error.h"
 #include "gui/billing/simulacao_window.h"
+#include "gui/critique/analise_window.h"
 #include "gui/critique/finaliza_rota_window.h"
 #include "gui/exchange/reception_windows.h"
 #include "gui/exchange/transmission_windows.h"
@@ -39,6 +40,7 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmDesfazRecepcao"), [](Workstation& w) { return new TfrmDesfazRecepcao(w); }},
             {QStringLiteral("frmCarga"), [](Workstation& w) { return new TfrmCarga(w); }},
             {QStringLiteral("frmSimulacao"), [](Workstation& w) { return new TfrmSimulacao(w); }},
+            {QStringLiteral("frmAnalise"), [](Workstation& w) { return new TfrmAnalise(w); }},
             {QStringLiteral("frmFinalizaRota"), [](Workstation& w) { return new TfrmFinalizaRota(w); }},
             {QStringLiteral("frmTransmissao"), [](Workstation& w) { return new TfrmTransmissao(w); }},
             {QStringLiteral("frmDesfazTransmissao"), [](Workstation& w) { return new TFrmDesfazTransmissao(w); }},
