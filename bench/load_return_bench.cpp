@@ -42,8 +42,8 @@ qint64 lines(const QString& folder)
 
 void report(const char* stage, double seconds, int routes, qint64 lineCount, int connections)
 {
-    std::printf("%-10s %7.2f s  %6.1f routes/s  %9.0f lines/s  %9.0f connections/s\n", stage, seconds, routes / seconds,
-                lineCount / seconds, connections / seconds);
+    std::printf("%-10s %7.2f s  %6.1f routes/s  %9.0f lines/s  %9.0f connections/s\n", stage, seconds,
+                routes / seconds, lineCount / seconds, connections / seconds);
 }
 
 } // namespace
@@ -69,7 +69,8 @@ int main(int argc, char* argv[])
     const QString returnFolder = folder.filePath(QStringLiteral("Retorno"));
     QElapsedTimer timer;
     timer.start();
-    const load::GroupLoadResult loaded = load::GerarCargaGrupo(session.db(), {options.group, loadFolder, {}, false});
+    const load::GroupLoadResult loaded =
+        load::GerarCargaGrupo(session.db(), {options.group, loadFolder, {}, false});
     if (!loaded.resultado.ok) {
         std::printf("load failed: %s\n", qPrintable(loaded.resultado.message));
         return 1;
@@ -78,15 +79,17 @@ int main(int argc, char* argv[])
 
     QDir().mkpath(returnFolder);
     for (int route = 1; route <= routes; ++route)
-        simulator::simulateFieldWork(QDir(loadFolder).filePath(load::NomeArquivoCarga(options.group, route)),
-                                     QDir(returnFolder).filePath(load::NomeArquivoRetorno(options.group, route)));
+        simulator::simulateFieldWork(
+            QDir(loadFolder).filePath(load::NomeArquivoCarga(options.group, route)),
+            QDir(returnFolder).filePath(load::NomeArquivoRetorno(options.group, route)));
     const qint64 returnLines = lines(returnFolder);
     report("field-sim", timer.restart() / 1000.0, routes, returnLines, connections);
 
     Silent prompter;
     retorno::ReturnFolderOptions returnOptions;
     returnOptions.pastaRetorno = returnFolder;
-    const retorno::ReturnFolderResult returned = retorno::ProcessarRetornos(session.db(), returnOptions, prompter);
+    const retorno::ReturnFolderResult returned =
+        retorno::ProcessarRetornos(session.db(), returnOptions, prompter);
     if (!returned.ok || returned.importados != routes)
         return 1;
     report("return", timer.restart() / 1000.0, routes, returnLines, connections);

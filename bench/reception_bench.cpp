@@ -28,7 +28,8 @@ private:
     int m_step = 0;
 };
 
-qint64 localRows(data::Database& db) {
+qint64 localRows(data::Database& db)
+{
     qint64 rows = 0;
     for (const char* table :
          {"carga", "roteiros", "historico_consumo", "debitos", "debitos_itens", "descontos", "impostos",
@@ -41,7 +42,8 @@ qint64 localRows(data::Database& db) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QCoreApplication app(argc, argv);
     const int connections = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     QTemporaryDir folder;

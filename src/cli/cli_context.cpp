@@ -35,8 +35,9 @@ std::unique_ptr<app::Session> CliContext::openSession() const
     try {
         return std::make_unique<app::Session>(settings(), app::Session::Mode::OpenExisting);
     } catch (const app::SessionError& e) {
-        fail(e.detail().isEmpty() || e.message().contains(e.detail()) ? e.message()
-                                                                      : e.message() + QLatin1Char('\r') + e.detail());
+        fail(e.detail().isEmpty() || e.message().contains(e.detail())
+                 ? e.message()
+                 : e.message() + QLatin1Char('\r') + e.detail());
         return nullptr;
     }
 }
@@ -98,7 +99,8 @@ void TerminalProgress::advance(int steps)
     m_err << Qt::flush;
 }
 
-bool readIntOption(const CliContext& context, const QCommandLineParser& parser, const QString& name, int& value)
+bool readIntOption(const CliContext& context, const QCommandLineParser& parser, const QString& name,
+                   int& value)
 {
     if (!parser.isSet(name))
         return true;

@@ -58,7 +58,8 @@ private:
 
 // Reads an integer option into `value`, left alone when the option is absent;
 // a value that is not a number prints a usage error and gives false.
-bool readIntOption(const CliContext& context, const QCommandLineParser& parser, const QString& name, int& value);
+bool readIntOption(const CliContext& context, const QCommandLineParser& parser, const QString& name,
+                   int& value);
 
 // A positional argument that must be a number (a group, a route).
 std::optional<int> toNumber(const QString& text);

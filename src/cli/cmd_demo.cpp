@@ -25,10 +25,10 @@ int runDemoSeed(CliContext& context)
 
     demo::DemoOptions demo;
     int seed = static_cast<int>(demo.seed);
-    if (!readIntOption(context, parser, QStringLiteral("group"), demo.group)
-        || !readIntOption(context, parser, QStringLiteral("routes"), demo.routes)
-        || !readIntOption(context, parser, QStringLiteral("connections"), demo.connections)
-        || !readIntOption(context, parser, QStringLiteral("seed"), seed))
+    if (!readIntOption(context, parser, QStringLiteral("group"), demo.group) ||
+        !readIntOption(context, parser, QStringLiteral("routes"), demo.routes) ||
+        !readIntOption(context, parser, QStringLiteral("connections"), demo.connections) ||
+        !readIntOption(context, parser, QStringLiteral("seed"), seed))
         return kExitUsage;
     demo.seed = static_cast<quint32>(seed);
     if (parser.isSet(QStringLiteral("reference"))) {
@@ -44,8 +44,9 @@ int runDemoSeed(CliContext& context)
     TerminalProgress progress(context.err);
     try {
         const demo::DemoSummary summary = demo::seedDemoGroup(session->db(), demo, &progress);
-        context.out << "Grupo " << summary.group << " oferecido para " << summary.reference.toString(QStringLiteral("MM/yyyy"))
-                    << ": " << summary.routes << " rotas, " << summary.connections << " ligações" << Qt::endl;
+        context.out << "Grupo " << summary.group << " oferecido para "
+                    << summary.reference.toString(QStringLiteral("MM/yyyy")) << ": " << summary.routes
+                    << " rotas, " << summary.connections << " ligações" << Qt::endl;
     } catch (const std::invalid_argument& e) {
         return context.usage(QStringLiteral("demo-seed: %1").arg(QString::fromUtf8(e.what())));
     } catch (const data::DatabaseError& e) {

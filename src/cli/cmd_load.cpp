@@ -38,9 +38,10 @@ int groupFailure(CliContext& context, const load::GroupLoadResult& result)
 int runLoad(CliContext& context)
 {
     QCommandLineParser parser;
-    parser.addOptions({{QStringLiteral("collection-only"), QStringLiteral("no second copies, no debt notices")},
-                       {QStringLiteral("route"), QStringLiteral("one route only"), QStringLiteral("R")},
-                       {QStringLiteral("file"), QStringLiteral("the file of that route"), QStringLiteral("PATH")}});
+    parser.addOptions(
+        {{QStringLiteral("collection-only"), QStringLiteral("no second copies, no debt notices")},
+         {QStringLiteral("route"), QStringLiteral("one route only"), QStringLiteral("R")},
+         {QStringLiteral("file"), QStringLiteral("the file of that route"), QStringLiteral("PATH")}});
     if (!context.parse(parser, QStringLiteral("load")))
         return kExitUsage;
     const std::optional<int> group = groupArgument(context, parser, QStringLiteral("load"));
@@ -58,8 +59,8 @@ int runLoad(CliContext& context)
         int route = 0;
         if (!readIntOption(context, parser, QStringLiteral("route"), route))
             return kExitUsage;
-        const data::OperationResult result =
-            load::GerarRota(session->db(), *group, route, parser.value(QStringLiteral("file")), collectionOnly, &progress);
+        const data::OperationResult result = load::GerarRota(
+            session->db(), *group, route, parser.value(QStringLiteral("file")), collectionOnly, &progress);
         return result.ok ? kExitOk : context.fail(result.message);
     }
 
@@ -88,7 +89,8 @@ int runUndoLoad(CliContext& context)
         return kExitFailed;
     TerminalProgress progress(context.err);
     QStringList warnings;
-    const load::GroupLoadResult result = load::DesfazerCargaGrupo(session->db(), *group, &progress, &warnings);
+    const load::GroupLoadResult result =
+        load::DesfazerCargaGrupo(session->db(), *group, &progress, &warnings);
     for (const QString& warning : warnings)
         context.fail(warning);
     if (!result.resultado.ok)
@@ -109,8 +111,8 @@ int runFieldSim(CliContext& context)
         return kExitUsage;
     int route = 0;
     int seed = 1;
-    if (!readIntOption(context, parser, QStringLiteral("route"), route)
-        || !readIntOption(context, parser, QStringLiteral("seed"), seed))
+    if (!readIntOption(context, parser, QStringLiteral("route"), route) ||
+        !readIntOption(context, parser, QStringLiteral("seed"), seed))
         return kExitUsage;
 
     auto session = context.openSession();
@@ -122,15 +124,17 @@ int runFieldSim(CliContext& context)
     try {
         int simulated = 0;
         // The collectors work on the routes that are in the field.
-        data::SqlQuery routes(session->db(), QStringLiteral("select rt_rota from roteiros where rt_grupo = :g "
-                                                            "and rt_ind_leitura = 2 and (:r = 0 or rt_rota = :r) "
-                                                            "order by rt_rota"));
+        data::SqlQuery routes(session->db(),
+                              QStringLiteral("select rt_rota from roteiros where rt_grupo = :g "
+                                             "and rt_ind_leitura = 2 and (:r = 0 or rt_rota = :r) "
+                                             "order by rt_rota"));
         routes.bind(QStringLiteral(":g"), *group).bind(QStringLiteral(":r"), route).exec();
         while (routes.next()) {
             const int r = routes.toInt(0);
-            const simulator::FieldSimSummary summary = simulator::simulateFieldWork(
-                QDir(loadFolder).filePath(load::NomeArquivoCarga(*group, r)),
-                QDir(returnFolder).filePath(load::NomeArquivoRetorno(*group, r)), {static_cast<quint32>(seed), 0});
+            const simulator::FieldSimSummary summary =
+                simulator::simulateFieldWork(QDir(loadFolder).filePath(load::NomeArquivoCarga(*group, r)),
+                                             QDir(returnFolder).filePath(load::NomeArquivoRetorno(*group, r)),
+                                             {static_cast<quint32>(seed), 0});
             context.out << "Rota " << r << ": " << summary.ligacoes << " ligações, " << summary.ausentes
                         << " ausentes, " << summary.critica << " para crítica, " << summary.escritorio
                         << " para o escritório, " << summary.linhas << " linhas" << Qt::endl;

@@ -19,7 +19,8 @@ struct PrintOptions {
 
 using Report = std::function<int(CliContext&, app::Session&, const PrintOptions&)>;
 
-int receptionFindings(CliContext& context, app::Session& session, const PrintOptions& options) {
+int receptionFindings(CliContext& context, app::Session& session, const PrintOptions& options)
+{
     if (!options.group)
         return context.usage(QStringLiteral("print reception-findings needs --group G"));
     const auto findings = reports::OcorrenciasRecepcao(session.db(), *options.group);
@@ -29,7 +30,8 @@ int receptionFindings(CliContext& context, app::Session& session, const PrintOpt
     return kExitOk;
 }
 
-const std::map<QString, Report>& reportsByKind() {
+const std::map<QString, Report>& reportsByKind()
+{
     static const std::map<QString, Report> kinds = {
         {QStringLiteral("reception-findings"), receptionFindings},
     };
@@ -38,7 +40,8 @@ const std::map<QString, Report>& reportsByKind() {
 
 } // namespace
 
-int runPrint(CliContext& context) {
+int runPrint(CliContext& context)
+{
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("report"), QStringLiteral("KIND"));
     parser.addOptions({{QStringLiteral("pdf"), QStringLiteral("PDF file to write"), QStringLiteral("FILE")},

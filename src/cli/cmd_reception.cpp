@@ -8,7 +8,8 @@ namespace {
 
 // receive G / undo-receive G: one group number, then the operation.
 int runOnGroup(CliContext& context, const QString& name,
-               data::OperationResult (*operation)(data::Database&, int, data::ProgressSink*)) {
+               data::OperationResult (*operation)(data::Database&, int, data::ProgressSink*))
+{
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group number"),
                                  QStringLiteral("G"));
@@ -29,11 +30,13 @@ int runOnGroup(CliContext& context, const QString& name,
 
 } // namespace
 
-int runReceive(CliContext& context) {
+int runReceive(CliContext& context)
+{
     return runOnGroup(context, QStringLiteral("receive"), exchange::Recepcao);
 }
 
-int runUndoReceive(CliContext& context) {
+int runUndoReceive(CliContext& context)
+{
     return runOnGroup(context, QStringLiteral("undo-receive"), exchange::DesfazRecepcao);
 }
 

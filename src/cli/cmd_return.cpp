@@ -10,14 +10,16 @@ int runReturn(CliContext& context)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group"), QStringLiteral("[G [R]]"));
-    parser.addOptions({{QStringLiteral("agent"), QStringLiteral("agent of a route without any reading"), QStringLiteral("N")},
-                       {QStringLiteral("file"), QStringLiteral("import this file for G R"), QStringLiteral("PATH")}});
+    parser.addOptions(
+        {{QStringLiteral("agent"), QStringLiteral("agent of a route without any reading"),
+          QStringLiteral("N")},
+         {QStringLiteral("file"), QStringLiteral("import this file for G R"), QStringLiteral("PATH")}});
     if (!context.parse(parser, QStringLiteral("return")))
         return kExitUsage;
     const QStringList args = parser.positionalArguments();
     std::optional<int> group, route;
-    if (args.size() > 2 || (args.size() >= 1 && !(group = toNumber(args[0])))
-        || (args.size() == 2 && !(route = toNumber(args[1]))))
+    if (args.size() > 2 || (args.size() >= 1 && !(group = toNumber(args[0]))) ||
+        (args.size() == 2 && !(route = toNumber(args[1]))))
         return context.usage(QStringLiteral("return takes [G [R]]"));
     int agent = -1;
     if (!readIntOption(context, parser, QStringLiteral("agent"), agent))
@@ -34,7 +36,8 @@ int runReturn(CliContext& context)
 
     if (parser.isSet(QStringLiteral("file"))) {
         const retorno::ReturnImportResult result = retorno::ImportarRetorno(
-            session->db(), {*group, *route, parser.value(QStringLiteral("file")), special}, &progress, &prompter);
+            session->db(), {*group, *route, parser.value(QStringLiteral("file")), special}, &progress,
+            &prompter);
         return result.resultado.ok ? kExitOk : context.fail(result.resultado.message);
     }
 
@@ -43,7 +46,8 @@ int runReturn(CliContext& context)
     options.usuarioEspecial = special;
     options.grupo = group;
     options.rota = route;
-    const retorno::ReturnFolderResult result = retorno::ProcessarRetornos(session->db(), options, prompter, &progress);
+    const retorno::ReturnFolderResult result =
+        retorno::ProcessarRetornos(session->db(), options, prompter, &progress);
     context.out << "Roteiros retornados: " << result.importados << Qt::endl;
     return result.ok ? kExitOk : kExitFailed;
 }
@@ -51,7 +55,8 @@ int runReturn(CliContext& context)
 int runUndoReturn(CliContext& context)
 {
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group and route"), QStringLiteral("G R"));
+    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group and route"),
+                                 QStringLiteral("G R"));
     if (!context.parse(parser, QStringLiteral("undo-return")))
         return kExitUsage;
     const QStringList args = parser.positionalArguments();

@@ -16,7 +16,8 @@ QString monthYear(const QDate& date)
 int runStatus(CliContext& context)
 {
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group number"), QStringLiteral("[G]"));
+    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group number"),
+                                 QStringLiteral("[G]"));
     if (!context.parse(parser, QStringLiteral("status")))
         return kExitUsage;
     const QStringList args = parser.positionalArguments();
@@ -31,8 +32,8 @@ int runStatus(CliContext& context)
         return kExitFailed;
     try {
         for (const data::RouteSummary& r : data::listarRoteiros(session->db(), group))
-            context.out << r.group << ' ' << r.route << ' ' << monthYear(r.reference) << ' ' << r.status << ' '
-                        << r.connections << '\n';
+            context.out << r.group << ' ' << r.route << ' ' << monthYear(r.reference) << ' ' << r.status
+                        << ' ' << r.connections << '\n';
     } catch (const data::DatabaseError& e) {
         return context.fail(e.text());
     }

@@ -7,25 +7,34 @@ const std::vector<Command>& commands()
     static const std::vector<Command> table = {
         {"init", "create or upgrade the databases and settings; install the defaults", runInit},
         {"paths", "print the working, load, return and on-line folders", runPaths},
-        {"demo-seed", "[--group G] [--reference YYYY-MM] [--routes N] [--connections N] [--seed S]: offer a demo group",
+        {"demo-seed",
+         "[--group G] [--reference YYYY-MM] [--routes N] [--connections N] [--seed S]: offer a demo group",
          runDemoSeed},
         {"groups", "list the groups offered for reception", runGroups},
         {"status", "[G]: one line per route: group route MM/yyyy status connections", runStatus},
         {"receive", "G: receive the group from the commercial system", runReceive},
         {"undo-receive", "G: undo the group's reception", runUndoReceive},
-        {"load", "G [--collection-only] | G --route R --file PATH: load files of the group's routes at 1", runLoad},
+        {"load", "G [--collection-only] | G --route R --file PATH: load files of the group's routes at 1",
+         runLoad},
         {"undo-load", "G: undo the group's load", runUndoLoad},
-        {"field-sim", "G [--route R] [--seed S]: collector simulator over the loaded routes' files", runFieldSim},
-        {"return", "[G [R]] [--agent N] | G R --file PATH [--agent N]: import pending return files", runReturn},
+        {"field-sim", "G [--route R] [--seed S]: collector simulator over the loaded routes' files",
+         runFieldSim},
+        {"return", "[G [R]] [--agent N] | G R --file PATH [--agent N]: import pending return files",
+         runReturn},
         {"undo-return", "G R: undo a route's return", runUndoReturn},
-        {"critique", "G R M (--confirm | --reading N | --occurrence C [--keep-reading]) [--no-bill] [--no-adjust] "
-                     "[--date dd/MM/yyyy]: store one critique", runCritique},
+        {"critique",
+         "G R M (--confirm | --reading N | --occurrence C [--keep-reading]) [--no-bill] [--no-adjust] "
+         "[--date dd/MM/yyyy]: store one critique",
+         runCritique},
         {"finalize", "G [R] (--not-returned | --in-critique): route finalization", runFinalize},
         {"transmit", "G [R]: transmit the finalized routes to the commercial system", runTransmit},
         {"undo-transmit", "G R: undo a route's transmission", runUndoTransmit},
-        {"simulate", "G --volume V --economies res=N,com=N,... [--days D] [--date dd/MM/yyyy] [--nature 1-3] "
-                     "[--discount C] [--large]: bill simulation", runSimulate},
-        {"cycle", "[--demo] [--connections N] [--routes N] [--seed S]: the whole cycle, stage by stage", runCycle},
+        {"simulate",
+         "G --volume V --economies res=N,com=N,... [--days D] [--date dd/MM/yyyy] [--nature 1-3] "
+         "[--discount C] [--large]: bill simulation",
+         runSimulate},
+        {"cycle", "[--demo] [--connections N] [--routes N] [--seed S]: the whole cycle, stage by stage",
+         runCycle},
         {"print", "KIND --pdf FILE [--group G]: a report to PDF (reception-findings)", runPrint},
     };
     return table;

@@ -66,7 +66,8 @@ int main(int argc, char* argv[])
     const QString name = args.takeFirst();
     for (const Command& c : commands()) {
         if (name == QLatin1String(c.name)) {
-            CliContext context{tarvelo::app::Settings::resolveDataFolder(dataOption), user.toUpper(), args, out, err};
+            CliContext context{tarvelo::app::Settings::resolveDataFolder(dataOption), user.toUpper(), args,
+                               out, err};
             return c.run(context);
         }
     }

@@ -52,7 +52,8 @@ int main(int argc, char* argv[])
     splash.show();
     application.processEvents();
 
-    const app::Settings settings = app::Settings::load(app::Settings::resolveDataFolder(parser.value(QStringLiteral("data"))));
+    const app::Settings settings =
+        app::Settings::load(app::Settings::resolveDataFolder(parser.value(QStringLiteral("data"))));
     QString reason;
     std::unique_ptr<app::Session> session = openSession(settings, reason);
 

@@ -17,7 +17,8 @@ struct Layout {
     std::vector<int> columnX; // left edge of each column, plus the right edge
 };
 
-Layout layoutOf(const ListReport& report, QPainter& painter, const QRect& page) {
+Layout layoutOf(const ListReport& report, QPainter& painter, const QRect& page)
+{
     Layout l{page, QFontMetrics(painter.font()).height() + 4, {}};
     int totalWeight = 0;
     for (const ReportColumn& c : report.columns)
@@ -32,13 +33,15 @@ Layout layoutOf(const ListReport& report, QPainter& painter, const QRect& page) 
 }
 
 // A column's cell on one line, with a gap before the next column.
-QRect cellRect(const Layout& l, std::size_t column, int y) {
+QRect cellRect(const Layout& l, std::size_t column, int y)
+{
     const int gap = l.lineHeight;
     return QRect(l.columnX[column], y, l.columnX[column + 1] - l.columnX[column] - gap, l.lineHeight);
 }
 
 // Title, header fields and column captions; returns the y where rows start.
-int paintPageHead(const ListReport& report, QPainter& painter, const Layout& l, int pageNumber) {
+int paintPageHead(const ListReport& report, QPainter& painter, const Layout& l, int pageNumber)
+{
     const QFont body = painter.font();
     QFont title = body;
     title.setPointSizeF(body.pointSizeF() * 1.5);
@@ -76,7 +79,8 @@ int paintPageHead(const ListReport& report, QPainter& painter, const Layout& l, 
 
 } // namespace
 
-void paint(const ListReport& report, QPagedPaintDevice& device) {
+void paint(const ListReport& report, QPagedPaintDevice& device)
+{
     QPainter painter(&device);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(9);
@@ -102,7 +106,8 @@ void paint(const ListReport& report, QPagedPaintDevice& device) {
     }
 }
 
-bool writePdf(const ListReport& report, const QString& file, QString* error) {
+bool writePdf(const ListReport& report, const QString& file, QString* error)
+{
     QPdfWriter writer(file);
     writer.setTitle(report.title);
     writer.setCreator(QStringLiteral("Tarvelo"));

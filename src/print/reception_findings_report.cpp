@@ -2,7 +2,8 @@
 
 namespace tarvelo::print {
 
-ListReport receptionFindingsReport(int grupo, const std::vector<reports::ReceptionFinding>& findings) {
+ListReport receptionFindingsReport(int grupo, const std::vector<reports::ReceptionFinding>& findings)
+{
     ListReport report;
     report.title = QStringLiteral("Rol Ocorrências da Recepção");
     const QString referencia =

@@ -59,24 +59,29 @@ TEST_F(InstallationDataTest, TheAdministratorKeyHasTheDefaultPasswordHashedAndEv
     EXPECT_NE(key.toText(0), "KWIRD");
     EXPECT_TRUE(verifyPassword(key.toText(0), "kwird"));
     EXPECT_TRUE(key.value(1).toBool());
-    EXPECT_EQ(scalar("select count(*) from chave_acesso where ca_chave = 'ADMIN' and ca_status = true").toInt(),
-              scalar("select count(*) from acesso").toInt());
+    EXPECT_EQ(
+        scalar("select count(*) from chave_acesso where ca_chave = 'ADMIN' and ca_status = true").toInt(),
+        scalar("select count(*) from acesso").toInt());
 }
 
 TEST_F(InstallationDataTest, EveryCodeColumnTheProgramReadsIsDescribed)
 {
     const std::pair<const char*, const char*> columns[] = {
-        {"roteiros", "rt_ind_leitura"},      {"descarga", "dg_status"},           {"descarga", "dg_vias"},
-        {"descarga", "dg_forma_entrega"},    {"descarga", "dg_leitura_agente"},   {"descarga", "dg_motivo_nao_faturamento"},
-        {"carga", "cg_ident_consumidor"},    {"carga", "cg_categoria"},           {"carga", "cg_natureza_ligacao"},
-        {"carga", "cg_categorias"}};
+        {"roteiros", "rt_ind_leitura"},    {"descarga", "dg_status"},
+        {"descarga", "dg_vias"},           {"descarga", "dg_forma_entrega"},
+        {"descarga", "dg_leitura_agente"}, {"descarga", "dg_motivo_nao_faturamento"},
+        {"carga", "cg_ident_consumidor"},  {"carga", "cg_categoria"},
+        {"carga", "cg_natureza_ligacao"},  {"carga", "cg_categorias"}};
     for (const auto& [table, column] : columns) {
         data::SqlQuery q(db(), "select count(*) from tabelas where tb_tabela = :t and tb_campo = :c");
         q.bind(":t", table).bind(":c", column);
         EXPECT_GT(q.scalar().toInt(), 0) << table << "." << column;
     }
     // Every status, category 1 to 8, nature 1 to 3 and identification 1 to 10.
-    EXPECT_EQ(scalar("select count(*) from tabelas where tb_campo = 'dg_status' and tb_valor in (0, 1, 2, 4, 5)").toInt(), 5);
+    EXPECT_EQ(
+        scalar("select count(*) from tabelas where tb_campo = 'dg_status' and tb_valor in (0, 1, 2, 4, 5)")
+            .toInt(),
+        5);
     EXPECT_EQ(scalar("select count(*) from tabelas where tb_campo = 'cg_categoria'").toInt(), 8);
     EXPECT_EQ(scalar("select count(*) from tabelas where tb_campo = 'cg_natureza_ligacao'").toInt(), 3);
     EXPECT_EQ(scalar("select count(*) from tabelas where tb_campo = 'cg_ident_consumidor'").toInt(), 10);
@@ -88,7 +93,8 @@ TEST_F(InstallationDataTest, RunningAgainAddsNothingAndKeepsLocalChanges)
     exec("update parametros set EMPRESA = '0555'");
     exec("update tabelas set tb_descricao = 'Pronto' where tb_campo = 'dg_status' and tb_valor = 5");
     const auto counts = [this] {
-        return std::vector<int>{scalar("select count(*) from acesso").toInt(), scalar("select count(*) from tabelas").toInt(),
+        return std::vector<int>{scalar("select count(*) from acesso").toInt(),
+                                scalar("select count(*) from tabelas").toInt(),
                                 scalar("select count(*) from chave_acesso").toInt(),
                                 scalar("select count(*) from sysversao").toInt(),
                                 scalar("select count(*) from parametros").toInt()};
@@ -97,7 +103,9 @@ TEST_F(InstallationDataTest, RunningAgainAddsNothingAndKeepsLocalChanges)
     InstalarDadosPadrao(db(), environment().settings());
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(scalar("select EMPRESA from parametros").toString(), "0555");
-    EXPECT_EQ(scalar("select tb_descricao from tabelas where tb_campo = 'dg_status' and tb_valor = 5").toString(), "Pronto");
+    EXPECT_EQ(
+        scalar("select tb_descricao from tabelas where tb_campo = 'dg_status' and tb_valor = 5").toString(),
+        "Pronto");
     EXPECT_EQ(VerificarVersao(db()), SchemaVersionCheck::Accepted);
 }
 

@@ -17,7 +17,8 @@ data::RowSnapshot dataset(const std::vector<Row>& rows)
     for (const char* name : {"NIVEL", "Caption", "name", "onclick"})
         s.fields.push_back({QString::fromLatin1(name), QMetaType(QMetaType::QString), -1, false});
     for (const Row& r : rows)
-        s.rows.push_back({r.nivel, QString::fromLatin1(r.caption), r.onclick ? QStringLiteral("frm") : QString(), r.onclick});
+        s.rows.push_back({r.nivel, QString::fromLatin1(r.caption),
+                          r.onclick ? QStringLiteral("frm") : QString(), r.onclick});
     return s;
 }
 
@@ -40,7 +41,8 @@ class MenuBuildTest : public ::testing::TestWithParam<MenuCase> {};
 
 TEST_P(MenuBuildTest, BuildsTheBarFromRowsInDepthFirstOrder)
 {
-    EXPECT_EQ(describe(MontarMenu(dataset(GetParam().rows))), QString::fromUtf8(GetParam().menu)) << GetParam().what;
+    EXPECT_EQ(describe(MontarMenu(dataset(GetParam().rows))), QString::fromUtf8(GetParam().menu))
+        << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"levels 0 1 2 1 0",
                  {{0, "A", false}, {1, "B", false}, {2, "C", true}, {1, "D", true}, {0, "E", false}},
                  "A[B[C],D],E"},
-        MenuCase{"a first row of level 1 is skipped", {{1, "X", true}, {0, "A", false}, {1, "B", true}}, "A[B]"},
+        MenuCase{
+            "a first row of level 1 is skipped", {{1, "X", true}, {0, "A", false}, {1, "B", true}}, "A[B]"},
         MenuCase{"a level jump is skipped and the next row still fits",
                  {{0, "A", false}, {1, "B", false}, {3, "X", true}, {2, "C", true}},
                  "A[B[C]]"},
@@ -59,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"a dropped row leaves the last level as it was",
                  {{0, "A", false}, {1, "B", true}, {2, "X", true}, {1, "C", true}},
                  "A[B,C]"},
-        MenuCase{"climbing back two levels", {{0, "A", false}, {1, "B", false}, {2, "C", false}, {3, "D", true}, {1, "E", true}},
+        MenuCase{"climbing back two levels",
+                 {{0, "A", false}, {1, "B", false}, {2, "C", false}, {3, "D", true}, {1, "E", true}},
                  "A[B[C[D]]]"},
         MenuCase{"no rows", {}, ""}));
 
@@ -71,7 +75,8 @@ TEST(MenuBuild, ADatasetWithoutTheFourFieldsIsRefused)
         MontarMenu(s);
         FAIL() << "expected ESMainMenu";
     } catch (const ESMainMenu& e) {
-        EXPECT_EQ(e.message(), "MenuDataset não possue algum dos campos necessários para a montagem do Menu.");
+        EXPECT_EQ(e.message(),
+                  "MenuDataset não possue algum dos campos necessários para a montagem do Menu.");
     }
 }
 

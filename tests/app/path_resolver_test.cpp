@@ -15,7 +15,8 @@ protected:
     QTemporaryDir folder;
     QString driveC() const { return folder.filePath("C"); }
     QString driveD() const { return folder.filePath("D"); }
-    PathResolver resolver{{{QLatin1Char('C'), folder.filePath("C")}, {QLatin1Char('D'), folder.filePath("D")}}};
+    PathResolver resolver{
+        {{QLatin1Char('C'), folder.filePath("C")}, {QLatin1Char('D'), folder.filePath("D")}}};
 };
 
 TEST_F(PathResolverTest, MapsDrivesAndKeepsTheWrittenSpellingOfMissingFolders)
@@ -58,7 +59,7 @@ TEST_F(PathResolverTest, StartupFoldersAreCreatedInOrderAndABlockedParentStopsIt
 {
     CriarPastasIniciais(resolver);
     for (const char* f : {"Tarvelo/Fotos", "Tarvelo/VOREL/Carga", "Tarvelo/VOREL/Retorno",
-                             "Tarvelo/VOREL/On-line/Carga", "Tarvelo/VOREL/On-line/Retorno"})
+                          "Tarvelo/VOREL/On-line/Carga", "Tarvelo/VOREL/On-line/Retorno"})
         EXPECT_TRUE(QFileInfo(driveC() + "/" + f).isDir()) << f;
 
     // A file where "On-line" should be: it cannot be created, nor anything under it.

@@ -38,7 +38,8 @@ TEST(Settings, WritingDefaultsKeepsWhatTheSiteSetAndHidesTheFile)
     EXPECT_EQ(s.defaultPassword, "OUTRA");
     EXPECT_EQ(s.connection.user, "voreltarvelo");
     EXPECT_EQ(s.drives.value(QLatin1Char('D')), "/srv/d");
-    EXPECT_EQ(QFile::permissions(Settings::fileName(folder.path())) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+    EXPECT_EQ(QFile::permissions(Settings::fileName(folder.path())) &
+                  (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions());
 }
 

@@ -72,7 +72,9 @@ TEST_F(StartupRulesTest, AnOlderVersionIsStampedOnEveryRow)
     data::SqlQuery stamped(db(), "select sv_date from sysversao");
     stamped.exec();
     ASSERT_TRUE(stamped.next());
-    EXPECT_LT(qAbs(stamped.toDateTime(0).secsTo(QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC))), 60);
+    EXPECT_LT(
+        qAbs(stamped.toDateTime(0).secsTo(QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC))),
+        60);
     EXPECT_EQ(VerificarVersao(db()), SchemaVersionCheck::Accepted);
 }
 
@@ -86,7 +88,8 @@ TEST_F(StartupRulesTest, ANewerVersionIsRefusedAndLeftAlone)
 TEST_F(StartupRulesTest, UpgradeStepsFromANewerProgramAreRefused)
 {
     setVersion(37);
-    exec(QStringLiteral("insert into versao_esquema (ve_passo) values (%1)").arg(data::latestSchemaStep() + 1));
+    exec(QStringLiteral("insert into versao_esquema (ve_passo) values (%1)")
+             .arg(data::latestSchemaStep() + 1));
     EXPECT_EQ(VerificarVersao(db()), SchemaVersionCheck::TooNew);
 }
 

@@ -29,11 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{2, 0.1 + 0.2, 0.3}, // 0.30000000000000004
                       DecimalCase{2, 1.0 / 3.0, 0.33}, DecimalCase{2, 2.0 / 3.0, 0.67},
                       DecimalCase{0, 2.5, 3.0}, DecimalCase{0, -2.5, -3.0}, DecimalCase{0, 0.4999999, 0.0},
-                      DecimalCase{2, 9.995, 9.99},    // 9.99499999999999957
-                      DecimalCase{2, 99.999, 100.0},  // carry through every digit
+                      DecimalCase{2, 9.995, 9.99},   // 9.99499999999999957
+                      DecimalCase{2, 99.999, 100.0}, // carry through every digit
                       DecimalCase{2, 0.005, 0.01}, DecimalCase{2, 0.004, 0.0}, DecimalCase{2, 0.0001, 0.0},
-                      DecimalCase{2, 0.0, 0.0},
-                      DecimalCase{2, 123456789.125, 123456789.13}, DecimalCase{2, 1e20, 1e20}));
+                      DecimalCase{2, 0.0, 0.0}, DecimalCase{2, 123456789.125, 123456789.13},
+                      DecimalCase{2, 1e20, 1e20}));
 
 struct IntegerCase {
     double value;
@@ -50,18 +50,19 @@ TEST_P(ArredondarTest, RoundsHalvesUp)
 INSTANTIATE_TEST_SUITE_P(Cases, ArredondarTest,
                          ::testing::Values(IntegerCase{2.5, 3}, IntegerCase{-2.5, -2}, IntegerCase{-2.6, -3},
                                            IntegerCase{-2.4, -2}, IntegerCase{2.4999, 2}, IntegerCase{0.5, 1},
-                                           IntegerCase{-0.5, 0}, IntegerCase{7.0 / 2.0, 4}, IntegerCase{10.0 / 3.0, 3},
-                                           IntegerCase{0.0, 0}, IntegerCase{12345678901.5, 12345678902}));
+                                           IntegerCase{-0.5, 0}, IntegerCase{7.0 / 2.0, 4},
+                                           IntegerCase{10.0 / 3.0, 3}, IntegerCase{0.0, 0},
+                                           IntegerCase{12345678901.5, 12345678902}));
 
 TEST(MeterRollover, CountsATurnedOverRegisterThroughItsCapacity)
 {
     EXPECT_EQ(ConsumoEntreLeituras(1500, 1200, 4), 300);
-    EXPECT_EQ(ConsumoEntreLeituras(50, 9950, 4), 100);  // 10^4 register
-    EXPECT_EQ(ConsumoEntreLeituras(50, 950, 2), 100);   // capacity below 3 counts as 10^3
+    EXPECT_EQ(ConsumoEntreLeituras(50, 9950, 4), 100); // 10^4 register
+    EXPECT_EQ(ConsumoEntreLeituras(50, 950, 2), 100);  // capacity below 3 counts as 10^3
     EXPECT_EQ(ConsumoEntreLeituras(1200, 1200, 5), 0);
     EXPECT_EQ(LeituraPorConsumo(100, 9950, 4), 50);
     EXPECT_EQ(LeituraPorConsumo(30, 1200, 4), 1230);
-    EXPECT_EQ(LeituraPorConsumo(50, 9950, 4), 0);      // exactly 10^4 turns to zero
+    EXPECT_EQ(LeituraPorConsumo(50, 9950, 4), 0); // exactly 10^4 turns to zero
 }
 
 } // namespace

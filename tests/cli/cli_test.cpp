@@ -32,7 +32,8 @@ protected:
         QProcess p;
         p.start(QStringLiteral(TARVELO_CLI_PATH), QStringList{"--data", m_environment->dataFolder()} + args);
         EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     std::unique_ptr<test::TestEnvironment> m_environment;
@@ -40,9 +41,10 @@ protected:
 
 TEST_F(CliTest, UsageErrorsExitWithTwo)
 {
-    for (const QStringList& args : {QStringList{}, QStringList{"no-such-command"}, QStringList{"status", "x"},
-                                    QStringList{"status", "1", "2"}, QStringList{"demo-seed", "--routes", "many"},
-                                    QStringList{"demo-seed", "--reference", "2026-13"}, QStringList{"groups", "--bogus"}})
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"no-such-command"}, QStringList{"status", "x"},
+          QStringList{"status", "1", "2"}, QStringList{"demo-seed", "--routes", "many"},
+          QStringList{"demo-seed", "--reference", "2026-13"}, QStringList{"groups", "--bogus"}})
         EXPECT_EQ(cli(args).exitCode, 2) << args.join(' ').toStdString();
 }
 
@@ -61,14 +63,17 @@ TEST_F(CliTest, InitThenOfferAGroupAndListIt)
     ASSERT_EQ(paths.exitCode, 0) << paths.err.toStdString();
     // init created C:\Tarvelo\VOREL; the stored C:\TARVELO\VOREL finds it whatever its case.
     const QString c = m_environment->dataFolder() + "/C";
-    EXPECT_EQ(paths.out, QString("working=%1/Tarvelo/VOREL\nload=%1/Tarvelo/VOREL/Carga\nreturn=%1/Tarvelo/VOREL/Retorno\n"
-                                 "online=%1/Tarvelo/VOREL/On-line\n")
-                             .arg(c));
+    EXPECT_EQ(
+        paths.out,
+        QString("working=%1/Tarvelo/VOREL\nload=%1/Tarvelo/VOREL/Carga\nreturn=%1/Tarvelo/VOREL/Retorno\n"
+                "online=%1/Tarvelo/VOREL/On-line\n")
+            .arg(c));
 
     EXPECT_EQ(cli({"groups"}).out, "");
     EXPECT_EQ(cli({"status"}).out, "");
 
-    const CliRun seed = cli({"demo-seed", "--group", "3", "--reference", "2026-11", "--routes", "2", "--connections", "40"});
+    const CliRun seed =
+        cli({"demo-seed", "--group", "3", "--reference", "2026-11", "--routes", "2", "--connections", "40"});
     ASSERT_EQ(seed.exitCode, 0) << seed.err.toStdString();
     const CliRun groups = cli({"groups"});
     EXPECT_EQ(groups.exitCode, 0);
@@ -108,7 +113,8 @@ TEST_F(CliTest, TheWholeCycleRunsFromAnEmptyDataFolder)
 {
     const CliRun run = cli({"cycle", "--demo", "--connections", "120", "--routes", "2"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    for (const char* stage : {"oferta", "recepção", "carga", "campo", "retorno", "crítica", "finalização", "transmissão"})
+    for (const char* stage :
+         {"oferta", "recepção", "carga", "campo", "retorno", "crítica", "finalização", "transmissão"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(stage))) << stage;
     const QStringList routes = cli({"status"}).out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(routes.size(), 2);
@@ -127,8 +133,10 @@ TEST_F(CliTest, StatusListsEachRouteWithItsConnections)
     {
         auto db = m_environment->openDatabase();
         db->execute("insert into roteiros (rt_grupo, rt_rota, rt_referencia, rt_ind_leitura) values "
-                    "(2, 1, '2026-10-01 00:00:00', 3), (2, 2, '2026-10-01 00:00:00', 1), (5, 1, '2026-09-01 00:00:00', 5)");
-        db->execute("insert into carga (cg_grupo, cg_rota, cg_matricula) values (2, 1, 10), (2, 1, 11), (5, 1, 12)");
+                    "(2, 1, '2026-10-01 00:00:00', 3), (2, 2, '2026-10-01 00:00:00', 1), (5, 1, '2026-09-01 "
+                    "00:00:00', 5)");
+        db->execute(
+            "insert into carga (cg_grupo, cg_rota, cg_matricula) values (2, 1, 10), (2, 1, 11), (5, 1, 12)");
     }
     EXPECT_EQ(cli({"status"}).out, "2 1 10/2026 3 2\n2 2 10/2026 1 0\n5 1 09/2026 5 1\n");
     EXPECT_EQ(cli({"status", "5"}).out, "5 1 09/2026 5 1\n");
@@ -138,11 +146,12 @@ TEST_F(CliTest, ADatabaseOfANewerProgramIsRefusedByEveryCommand)
 {
     ASSERT_EQ(cli({"init"}).exitCode, 0);
     m_environment->openDatabase()->execute("update sysversao set sv_versao = 38");
-    for (const QStringList& args : {QStringList{"status"}, QStringList{"groups"}, QStringList{"paths"},
-                                    QStringList{"demo-seed"}}) {
+    for (const QStringList& args :
+         {QStringList{"status"}, QStringList{"groups"}, QStringList{"paths"}, QStringList{"demo-seed"}}) {
         const CliRun run = cli(args);
         EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
-        EXPECT_EQ(run.err, "Esta versão do Sistema Tarvelo está desatualizada.\nAtualize o Sistema Tarvelo.\n");
+        EXPECT_EQ(run.err,
+                  "Esta versão do Sistema Tarvelo está desatualizada.\nAtualize o Sistema Tarvelo.\n");
     }
     auto db = m_environment->openDatabase();
     data::SqlQuery version(*db, "select sv_versao from sysversao");

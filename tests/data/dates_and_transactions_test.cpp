@@ -134,8 +134,10 @@ TEST_F(DataLayerTest, BulkInsertWritesFullAndPartialBatches)
         EXPECT_EQ(bulk.rowsWritten(), rows);
         EXPECT_EQ(scalar("select count(*) from tabelas").toInt(), rows);
         if (rows > 0) {
-            EXPECT_EQ(scalar("select sum(tb_valor) from tabelas").toLongLong(), qint64(rows) * (rows - 1) / 2);
-            EXPECT_EQ(scalar(QString("select tb_descricao from tabelas where tb_valor = %1").arg(rows - 1)).toString(),
+            EXPECT_EQ(scalar("select sum(tb_valor) from tabelas").toLongLong(),
+                      qint64(rows) * (rows - 1) / 2);
+            EXPECT_EQ(scalar(QString("select tb_descricao from tabelas where tb_valor = %1").arg(rows - 1))
+                          .toString(),
                       QString("descrição %1").arg(rows - 1));
             EXPECT_EQ(scalar("select count(*) from tabelas where tb_campo_amigavel is null").toInt(), rows);
         }

@@ -23,8 +23,10 @@ class RouteTransitionTest : public ::testing::TestWithParam<TransitionCase> {};
 TEST_P(RouteTransitionTest, AcceptsExactlyItsStatuses)
 {
     const TransitionCase c = GetParam();
-    for (int status : {kSemRoteiro, Recebido, CargaEmAndamento, Carregado, Retornado, Finalizado, Transmitido})
-        EXPECT_EQ(routeTransitionAllowed(c.operation, status), c.accepted.count(status) == 1) << "status " << status;
+    for (int status :
+         {kSemRoteiro, Recebido, CargaEmAndamento, Carregado, Retornado, Finalizado, Transmitido})
+        EXPECT_EQ(routeTransitionAllowed(c.operation, status), c.accepted.count(status) == 1)
+            << "status " << status;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,11 +52,11 @@ TEST(RouteLifeCycle, EveryForwardAndBackwardMoveOfTheCycleIsInTheTable)
     // The cycle 1 -> 6 -> 2 -> 3 -> 4 -> 5, the on-line load 1 -> 2, the
     // shortcut 2 -> 4 and the undos.
     const std::set<std::pair<int, int>> moves = {
-        {Recebido, CargaEmAndamento}, {Recebido, Carregado}, {CargaEmAndamento, Carregado}, {Carregado, Retornado},
-        {Retornado, Finalizado},      {Finalizado, Transmitido},      {Carregado, Finalizado},
-        {CargaEmAndamento, Recebido}, {Carregado, Recebido},         {Retornado, Carregado},
-        {Finalizado, Carregado},      {Transmitido, Finalizado},      {Recebido, kSemRoteiro},
-        {kSemRoteiro, Recebido}};
+        {Recebido, CargaEmAndamento}, {Recebido, Carregado},        {CargaEmAndamento, Carregado},
+        {Carregado, Retornado},       {Retornado, Finalizado},      {Finalizado, Transmitido},
+        {Carregado, Finalizado},      {CargaEmAndamento, Recebido}, {Carregado, Recebido},
+        {Retornado, Carregado},       {Finalizado, Carregado},      {Transmitido, Finalizado},
+        {Recebido, kSemRoteiro},      {kSemRoteiro, Recebido}};
     std::set<std::pair<int, int>> inTable;
     for (const RouteTransition& t : routeTransitions())
         for (int from : t.from)
@@ -78,19 +80,18 @@ class ReturnStatusTest : public ::testing::TestWithParam<ReturnStatusCase> {};
 TEST_P(ReturnStatusTest, FirstMatchingRuleWins)
 {
     const ReturnStatusCase c = GetParam();
-    EXPECT_EQ(connectionStatusFromReturn(c.vias, c.calculada, c.emitida, c.calculaConta, c.emiteConta), c.expected);
+    EXPECT_EQ(connectionStatusFromReturn(c.vias, c.calculada, c.emitida, c.calculaConta, c.emiteConta),
+              c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ReturnStatusTest,
-                         ::testing::Values(ReturnStatusCase{3, "S", "S", "S", "S", 4}, // analysis beats everything
-                                           ReturnStatusCase{8, "S", "S", "S", "S", 1},
-                                           ReturnStatusCase{1, "S", "S", "S", "S", 5},
-                                           ReturnStatusCase{1, "N", "N", "N", "S", 5},
-                                           ReturnStatusCase{1, "S", "N", "S", "N", 5},
-                                           ReturnStatusCase{1, "S", "N", "S", "S", 2},
-                                           ReturnStatusCase{4, "N", "N", "S", "S", 2},
-                                           ReturnStatusCase{1, "N", "N", "S", "S", 1},
-                                           ReturnStatusCase{4, "S", "S", "S", "S", 5}));
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ReturnStatusTest,
+    ::testing::Values(ReturnStatusCase{3, "S", "S", "S", "S", 4}, // analysis beats everything
+                      ReturnStatusCase{8, "S", "S", "S", "S", 1}, ReturnStatusCase{1, "S", "S", "S", "S", 5},
+                      ReturnStatusCase{1, "N", "N", "N", "S", 5}, ReturnStatusCase{1, "S", "N", "S", "N", 5},
+                      ReturnStatusCase{1, "S", "N", "S", "S", 2}, ReturnStatusCase{4, "N", "N", "S", "S", 2},
+                      ReturnStatusCase{1, "N", "N", "S", "S", 1},
+                      ReturnStatusCase{4, "S", "S", "S", "S", 5}));
 
 class RouteStatusUpdateTest : public test::DatabaseTest {};
 
@@ -101,7 +102,8 @@ TEST_F(RouteStatusUpdateTest, OnlyTheWorkstationThatSawTheOldStatusWins)
     EXPECT_TRUE(setRouteStatus(db(), 4, 7, Recebido, CargaEmAndamento));
     EXPECT_FALSE(setRouteStatus(*other, 4, 7, Recebido, CargaEmAndamento));
     EXPECT_FALSE(setRouteStatus(db(), 4, 8, Recebido, CargaEmAndamento)); // no such route
-    EXPECT_EQ(scalar("select rt_ind_leitura from roteiros where rt_grupo = 4 and rt_rota = 7").toInt(), CargaEmAndamento);
+    EXPECT_EQ(scalar("select rt_ind_leitura from roteiros where rt_grupo = 4 and rt_rota = 7").toInt(),
+              CargaEmAndamento);
 }
 
 } // namespace

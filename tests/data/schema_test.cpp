@@ -25,13 +25,15 @@ TEST_F(SchemaTest, EveryDeclaredTableExistsWithItsColumnsInOrder)
         QStringList expected;
         for (const QString& name : table.columnNames())
             expected << name.toLower();
-        EXPECT_EQ(columnNamesOf(db(), table.schema, table.name), expected) << table.qualifiedName().toStdString();
+        EXPECT_EQ(columnNamesOf(db(), table.schema, table.name), expected)
+            << table.qualifiedName().toStdString();
     }
 }
 
 TEST_F(SchemaTest, HistoryTablesMirrorTheirSourceColumnForColumn)
 {
-    for (const auto& [source, history] : {std::pair{"carga", "carga_historico"}, {"descarga", "descarga_historico"}}) {
+    for (const auto& [source, history] :
+         {std::pair{"carga", "carga_historico"}, {"descarga", "descarga_historico"}}) {
         const QStringList sourceColumns = columnNamesOf(db(), {}, QString::fromLatin1(source));
         ASSERT_FALSE(sourceColumns.isEmpty());
         EXPECT_EQ(columnNamesOf(db(), {}, QString::fromLatin1(history)), sourceColumns) << history;
@@ -41,14 +43,17 @@ TEST_F(SchemaTest, HistoryTablesMirrorTheirSourceColumnForColumn)
     exec(QStringLiteral("insert into descarga (dg_matricula, dg_grupo, dg_rota) values (7, 1, 2)"));
     exec(QStringLiteral("insert into carga_historico select * from carga"));
     exec(QStringLiteral("insert into descarga_historico select * from descarga"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from descarga_historico where dg_flag_faturado = 'S'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from descarga_historico where dg_flag_faturado = 'S'"))
+                  .toInt(),
+              1);
 }
 
 TEST_F(SchemaTest, ResultDefaultsAreDeclaredInTheSchema)
 {
     exec(QStringLiteral("insert into descarga (dg_grupo, dg_rota, dg_matricula) values (1, 1, 1)"));
-    SqlQuery q(db(), QStringLiteral("select dg_flag_faturado, dg_flag_lido, dg_flag_calculada, dg_consumo_faturado_res, "
-                                    "dg_consumo_faturado_esg_ea from descarga"));
+    SqlQuery q(db(), QStringLiteral(
+                         "select dg_flag_faturado, dg_flag_lido, dg_flag_calculada, dg_consumo_faturado_res, "
+                         "dg_consumo_faturado_esg_ea from descarga"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.toText(0), "S");
@@ -61,14 +66,17 @@ TEST_F(SchemaTest, ResultDefaultsAreDeclaredInTheSchema)
 TEST_F(SchemaTest, ViewsExposeTheirColumns)
 {
     EXPECT_EQ(columnNamesOf(db(), {}, QStringLiteral("vw_problema_equipamento")),
-              (QStringList{"pe_agente", "pe_nome_agente", "pe_maleta", "pe_grupo", "pe_rota", "pe_data", "pe_descricao"}));
+              (QStringList{"pe_agente", "pe_nome_agente", "pe_maleta", "pe_grupo", "pe_rota", "pe_data",
+                           "pe_descricao"}));
     const QStringList quality = columnNamesOf(db(), {}, QStringLiteral("vw_qualidades_agua"));
     EXPECT_TRUE(quality.contains("qa_col_termo_amostras"));
     EXPECT_TRUE(quality.contains("qa_fluoreto_nao_conformes"));
 
-    exec(QStringLiteral("insert into agentes (ag_grupo, ag_codigo, ag_nome) values (3, 12, 'JOSE DA SILVA')"));
+    exec(
+        QStringLiteral("insert into agentes (ag_grupo, ag_codigo, ag_nome) values (3, 12, 'JOSE DA SILVA')"));
     exec(QStringLiteral("insert into problema_equipamento (pe_agente, pe_grupo, pe_rota) values (12, 3, 1)"));
-    EXPECT_EQ(scalar(QStringLiteral("select pe_nome_agente from vw_problema_equipamento")).toString(), "JOSE DA SILVA");
+    EXPECT_EQ(scalar(QStringLiteral("select pe_nome_agente from vw_problema_equipamento")).toString(),
+              "JOSE DA SILVA");
 }
 
 TEST_F(SchemaTest, ReopeningChangesNothing)
@@ -110,7 +118,8 @@ TEST_F(SchemaUpgradeTest, ExistingCommercialTablesAreLeftAlone)
         db->execute(QStringLiteral("create schema pentora"));
     db->execute(QStringLiteral("create table pentora.IDA_GRUPOS (grupo integer, extra integer)"));
     upgradeSchema(*db);
-    EXPECT_EQ(columnNamesOf(*db, QStringLiteral("pentora"), QStringLiteral("ida_grupos")), (QStringList{"grupo", "extra"}));
+    EXPECT_EQ(columnNamesOf(*db, QStringLiteral("pentora"), QStringLiteral("ida_grupos")),
+              (QStringList{"grupo", "extra"}));
     EXPECT_TRUE(tableExists(*db, QStringLiteral("pentora"), QStringLiteral("volta_leitura")));
 }
 

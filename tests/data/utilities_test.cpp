@@ -27,14 +27,13 @@ TEST_P(ListItemCodeTest, ReadsTheDigitsOnEachSideOfTheSeparator)
     EXPECT_EQ(CodigoAposSeparador(item), c.codigoAposSeparador) << c.item;
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, ListItemCodeTest,
-                         ::testing::Values(CodeCase{"TODOS", 0, 0}, CodeCase{"1 · TODOS", 1, 0},
-                                           CodeCase{"3 · Esgoto", 3, 0}, CodeCase{"007 · Ligação 2", 7, 2},
-                                           CodeCase{"Não Faturado · 0", 0, 0},
-                                           CodeCase{"Leitura Normal · 71", 0, 71},
-                                           CodeCase{"Exceto Leitura Normal (71)", 71, 71}, // no dot: the whole text
-                                           CodeCase{"1 2 · X", 12, 0}, CodeCase{"  5 · A · 9  ", 5, 9},
-                                           CodeCase{"", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Items, ListItemCodeTest,
+    ::testing::Values(CodeCase{"TODOS", 0, 0}, CodeCase{"1 · TODOS", 1, 0}, CodeCase{"3 · Esgoto", 3, 0},
+                      CodeCase{"007 · Ligação 2", 7, 2}, CodeCase{"Não Faturado · 0", 0, 0},
+                      CodeCase{"Leitura Normal · 71", 0, 71},
+                      CodeCase{"Exceto Leitura Normal (71)", 71, 71}, // no dot: the whole text
+                      CodeCase{"1 2 · X", 12, 0}, CodeCase{"  5 · A · 9  ", 5, 9}, CodeCase{"", 0, 0}));
 
 TEST(ListItemCode, TooManyDigitsIsAConversionError)
 {

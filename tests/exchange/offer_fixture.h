@@ -20,12 +20,15 @@ public:
     explicit OfferFixture(data::Database& db)
         : m_db(db)
         , m_today(QDate::currentDate())
-        , m_referencia(m_today.year(), m_today.month(), 1) {}
+        , m_referencia(m_today.year(), m_today.month(), 1)
+    {
+    }
 
     const QDate& referencia() const { return m_referencia; }
     QDate leitura() const { return m_today.addDays(2); }
 
-    void insert(const QString& table, const QString& columns, const QVariantList& values) {
+    void insert(const QString& table, const QString& columns, const QVariantList& values)
+    {
         QStringList marks;
         for (int i = 0; i < values.size(); ++i)
             marks << QStringLiteral(":v%1").arg(i);
@@ -44,7 +47,8 @@ public:
 
     // cdc, cdc_pai, rota, sequencia, categoria, eco_res, eco_com, ident_consumidor.
     void connection(int cdc, QVariant pai, int rota, int sequencia, int categoria = 1, int res = 1,
-                    int com = 0, int ident = 1) {
+                    int com = 0, int ident = 1)
+    {
         insert("IDA_LIGACOES",
                "cdc, cdc_pai, grupo, setor, rota, sequencia, numero_imovel, complemento, inscricao, nome, "
                "medidor, "
@@ -75,14 +79,16 @@ public:
                 0,         1});
     }
 
-    void history(int cdc, int monthsBack, int leitura, const QDate& data) {
+    void history(int cdc, int monthsBack, int leitura, const QDate& data)
+    {
         insert("IDA_HISTORICOS_CONSUMO",
                "cdc, grupo, referencia, leitura, leitura_real, ocorrencia, data_leitura, consumo, "
                "dias_consumo",
                {cdc, kGrupo, m_referencia.addMonths(-monthsBack), leitura, leitura, 71, data, 10, 30});
     }
 
-    void build() {
+    void build()
+    {
         insert("IDA_GRUPOS", "Grupo, Referencia, Data_Leitura, Data_Envio, Data_Proxima_Leitura",
                {kGrupo, m_referencia, leitura(), m_today, m_today.addDays(32)});
         insert("IDA_LOGRADOUROS", "grupo, codigo, nome", {kGrupo, 1, "RUA DAS FLORES"});

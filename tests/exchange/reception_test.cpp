@@ -21,7 +21,8 @@ using test::OfferFixture;
 
 class ReceptionTest : public tarvelo::test::DatabaseTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         tarvelo::test::DatabaseTest::SetUp();
         if (IsSkipped())
             return;
@@ -32,7 +33,8 @@ protected:
     data::OperationResult receive() { return Recepcao(db(), OfferFixture::kGrupo); }
 
     // One row of a local table as text, columns joined by '|'.
-    QString row(const QString& sql) {
+    QString row(const QString& sql)
+    {
         data::SqlQuery q(db(), sql);
         q.exec();
         if (!q.next())
@@ -56,7 +58,8 @@ protected:
     std::unique_ptr<OfferFixture> offer;
 };
 
-TEST_F(ReceptionTest, ACleanOfferBecomesRoutesAtOneAndIsMarkedProcessed) {
+TEST_F(ReceptionTest, ACleanOfferBecomesRoutesAtOneAndIsMarkedProcessed)
+{
     const data::OperationResult result = receive();
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(row("select rt_rota, rt_ind_leitura, rt_ordem_inicial, rt_ordem_final from roteiros order by "
@@ -70,7 +73,8 @@ TEST_F(ReceptionTest, ACleanOfferBecomesRoutesAtOneAndIsMarkedProcessed) {
     ASSERT_EQ(GruposParaDesfazerRecepcao(db()).size(), 1u);
 }
 
-TEST_F(ReceptionTest, ConnectionsAreCopiedByTheirRules) {
+TEST_F(ReceptionTest, ConnectionsAreCopiedByTheirRules)
+{
     ASSERT_TRUE(receive().ok);
     const QString columns =
         "cg_leitura_ant, cg_ocorrencia_ant, cg_data_leit_ant, cg_flag_troca, cg_data_instalacao_hd, "
@@ -102,7 +106,8 @@ TEST_F(ReceptionTest, ConnectionsAreCopiedByTheirRules) {
               "RUA DAS FLORES|" + date(offer->referencia()));
 }
 
-TEST_F(ReceptionTest, ReferenceDataIsNumberedAndCompleted) {
+TEST_F(ReceptionTest, ReferenceDataIsNumberedAndCompleted)
+{
     ASSERT_TRUE(receive().ok);
     // Tiers 10, 20, 99999: 0-10, 11-20, 21-99999.
     data::SqlQuery tiers(
@@ -142,7 +147,8 @@ struct InvalidOffer {
 
 class InvalidOfferTest : public ReceptionTest, public ::testing::WithParamInterface<InvalidOffer> {};
 
-TEST_P(InvalidOfferTest, IsRefusedWithItsFindingAndNothingCopied) {
+TEST_P(InvalidOfferTest, IsRefusedWithItsFindingAndNothingCopied)
+{
     const InvalidOffer c = GetParam();
     exec(QString::fromUtf8(c.fault));
     const data::OperationResult result = receive();
@@ -219,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidOffer{"update pentora.IDA_DEBITOS set cdc = 105", "IDA_DEBITOS",
                      "CDC com notificação/aviso de débito indevida"}));
 
-TEST_F(ReceptionTest, ACountMismatchIsRefusedWithItsFindingAndNothingCopied) {
+TEST_F(ReceptionTest, ACountMismatchIsRefusedWithItsFindingAndNothingCopied)
+{
     // A street nobody sent: the connection cannot be copied.
     exec("update pentora.IDA_LIGACOES set codigo_logradouro = 2 where cdc = 102");
     const data::OperationResult result = receive();
@@ -234,7 +241,8 @@ TEST_F(ReceptionTest, ACountMismatchIsRefusedWithItsFindingAndNothingCopied) {
     EXPECT_TRUE(scalar("select Data_Processamento from pentora.IDA_GRUPOS").isNull());
 }
 
-TEST_F(ReceptionTest, AGroupIsOnlyReceivedOncePerReference) {
+TEST_F(ReceptionTest, AGroupIsOnlyReceivedOncePerReference)
+{
     EXPECT_EQ(Recepcao(db(), 8).message, "Não existe um grupo 8para ser processado.");
     ASSERT_TRUE(receive().ok);
     EXPECT_EQ(receive().message, "Não existe um grupo 7para ser processado.");
@@ -244,7 +252,8 @@ TEST_F(ReceptionTest, AGroupIsOnlyReceivedOncePerReference) {
     EXPECT_EQ(scalar("select count(*) from carga").toInt(), 8);
 }
 
-TEST_F(ReceptionTest, ASecondReceptionKeepsOnlyItsOwnRows) {
+TEST_F(ReceptionTest, ASecondReceptionKeepsOnlyItsOwnRows)
+{
     ASSERT_TRUE(receive().ok);
     exec("update pentora.IDA_GRUPOS set Data_Retorno = Data_Processamento");
     const QDate next = offer->referencia().addMonths(1);
@@ -269,7 +278,8 @@ TEST_F(ReceptionTest, ASecondReceptionKeepsOnlyItsOwnRows) {
     }
 }
 
-TEST_F(ReceptionTest, UndoOffersTheGroupAgainOnlyWhileEveryRouteIsAtOne) {
+TEST_F(ReceptionTest, UndoOffersTheGroupAgainOnlyWhileEveryRouteIsAtOne)
+{
     EXPECT_EQ(DesfazRecepcao(db(), 7).message, "Não existe um grupo 7para desfazer processamento.");
     ASSERT_TRUE(receive().ok);
     exec("update roteiros set rt_ind_leitura = 2 where rt_rota = 2");
@@ -286,7 +296,8 @@ TEST_F(ReceptionTest, UndoOffersTheGroupAgainOnlyWhileEveryRouteIsAtOne) {
     EXPECT_EQ(GruposParaRecepcao(db()).size(), 1u);
 }
 
-TEST_F(ReceptionTest, AFailureInTheMiddleOfTheCopyLeavesTheEarlierCycleUntouched) {
+TEST_F(ReceptionTest, AFailureInTheMiddleOfTheCopyLeavesTheEarlierCycleUntouched)
+{
     ASSERT_TRUE(receive().ok);
     exec("update pentora.IDA_GRUPOS set Data_Retorno = Data_Processamento");
     const QDate next = offer->referencia().addMonths(1);
@@ -320,7 +331,8 @@ TEST_F(ReceptionTest, AFailureInTheMiddleOfTheCopyLeavesTheEarlierCycleUntouched
     EXPECT_EQ(pending.bind(":r", next).scalar().toInt(), 1);
 }
 
-TEST_F(ReceptionTest, TwoWorkstationsReceivingAtOnceExactlyOneSucceeds) {
+TEST_F(ReceptionTest, TwoWorkstationsReceivingAtOnceExactlyOneSucceeds)
+{
     const app::Settings settings = environment().settings();
     std::atomic<int> succeeded = 0;
     std::vector<QString> messages(2);

@@ -6,8 +6,8 @@
 #include "gui/return/agent_selection_window.h"
 #include "gui/return/return_windows.h"
 #include "gui_fixture.h"
-#include "support/demo_group.h"
 #include "simulator/field_simulator.h"
+#include "support/demo_group.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,8 +29,7 @@ protected:
         test::receiveDemoGroup(db(), environment().settings(), 6, 2, 40);
     }
 
-    template <typename Window>
-    Window* open(const QString& name)
+    template <typename Window> Window* open(const QString& name)
     {
         mainWindow().show();
         mainWindow().despachar(name);
@@ -62,12 +61,14 @@ TEST_F(CycleWindowsTest, LoadAndUndoLoadFromTheWindows)
     load->collectionOnly()->setChecked(true);
     prompter.confirmations = {false};
     chooseFirstAndAct(load->list(), load->actionButton());
-    EXPECT_TRUE(prompter.questions.value(0).startsWith("Foi selecionada opção para gerar apenas dados para coleta !"));
+    EXPECT_TRUE(prompter.questions.value(0).startsWith(
+        "Foi selecionada opção para gerar apenas dados para coleta !"));
     EXPECT_EQ(routesAt(2), 0);
 
     load->collectionOnly()->setChecked(false);
     chooseFirstAndAct(load->list(), load->actionButton());
-    EXPECT_EQ(prompter.messages(), QStringList({"Grupo 6 Processado.", "Não Existe Mais Nenhum Grupo Para Gerar Carga."}));
+    EXPECT_EQ(prompter.messages(),
+              QStringList({"Grupo 6 Processado.", "Não Existe Mais Nenhum Grupo Para Gerar Carga."}));
     EXPECT_EQ(routesAt(2), 2);
     EXPECT_TRUE(QFileInfo::exists(QDir(loadFolder()).filePath(load::NomeArquivoCarga(6, 2))));
 
@@ -75,7 +76,8 @@ TEST_F(CycleWindowsTest, LoadAndUndoLoadFromTheWindows)
     auto* undo = open<TfrmDesfazCarga>("frmDesfazCarga");
     ASSERT_NE(undo, nullptr);
     chooseFirstAndAct(undo->list(), undo->actionButton());
-    EXPECT_EQ(prompter.messages(), QStringList({"Grupo 6 Processado.", "Não Existe Mais Nenhum Grupo Para Desfazer Carga."}));
+    EXPECT_EQ(prompter.messages(),
+              QStringList({"Grupo 6 Processado.", "Não Existe Mais Nenhum Grupo Para Desfazer Carga."}));
     EXPECT_EQ(routesAt(1), 2);
 }
 

@@ -32,7 +32,10 @@ protected:
         app::InstalarLogotipo(logoFile());
     }
 
-    QString logoFile() { return workstation->paths().toLocal(workstation->session().parameters().logoPath()); }
+    QString logoFile()
+    {
+        return workstation->paths().toLocal(workstation->session().parameters().logoPath());
+    }
 
     void TearDown() override
     {
@@ -55,7 +58,8 @@ protected:
     // The menu action of an entry, searched through every submenu.
     QAction* menuAction(const QString& name)
     {
-        const std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
+        const std::function<QAction*(const QList<QAction*>&)> find =
+            [&](const QList<QAction*>& actions) -> QAction* {
             for (QAction* a : actions) {
                 if (a->objectName() == name)
                     return a;
@@ -69,8 +73,7 @@ protected:
     }
 
     // The window opened for an entry, if it is open.
-    template <typename Window = QWidget>
-    Window* openWindow(const QString& name)
+    template <typename Window = QWidget> Window* openWindow(const QString& name)
     {
         for (QMdiSubWindow* sub : mainWindow().mdiArea()->subWindowList())
             if (sub->widget() && sub->widget()->objectName() == name)

@@ -78,8 +78,10 @@ TEST_F(LoginWindowTest, AMissingLogoEndsTheProgramAfterTheLastChecks)
     const int result = login("ADMIN", "KWIRD");
     EXPECT_EQ(result, QDialog::Rejected);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].second.startsWith(" Não foi encontrado o arquivo \"LOGO.BMP\" no diretório \r"));
-    EXPECT_TRUE(prompter.shown[0].second.endsWith("\r\rPor favor coloque o logotipo  no diretório designado acima."));
+    EXPECT_TRUE(
+        prompter.shown[0].second.startsWith(" Não foi encontrado o arquivo \"LOGO.BMP\" no diretório \r"));
+    EXPECT_TRUE(
+        prompter.shown[0].second.endsWith("\r\rPor favor coloque o logotipo  no diretório designado acima."));
     EXPECT_TRUE(menuBuilt);
 }
 

@@ -54,8 +54,10 @@ TEST_F(MainWindowTest, ANewerDatabaseAtAClickEndsTheProgram)
     TfrmMain& main = mainWindow();
     exec("update sysversao set sv_versao = 38");
     main.despachar("frmTabAgentes");
-    EXPECT_EQ(prompter.messages(),
-              QStringList{"Atenção!\rEsta versão do Sistema Tarvelo está desatualizada.\rAtualize o Sistema Tarvelo."});
+    EXPECT_EQ(
+        prompter.messages(),
+        QStringList{
+            "Atenção!\rEsta versão do Sistema Tarvelo está desatualizada.\rAtualize o Sistema Tarvelo."});
     EXPECT_EQ(openWindow("frmTabAgentes"), nullptr);
     EXPECT_TRUE(main.closeRequested());
 }

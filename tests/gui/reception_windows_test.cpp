@@ -17,10 +17,7 @@ protected:
         settle();
         return openWindow<ListOperationWindow>(name);
     }
-    void select(ListOperationWindow* w, int row)
-    {
-        w->list()->setCurrentRow(row);
-    }
+    void select(ListOperationWindow* w, int row) { w->list()->setCurrentRow(row); }
     void act(ListOperationWindow* w)
     {
         w->actionButton()->click();
@@ -93,8 +90,8 @@ TEST_F(ReceptionWindowsTest, UndoAsksFirst)
 
     prompter.confirmations = {true};
     act(w);
-    EXPECT_EQ(prompter.messages(),
-              QStringList({"Grupo 07 Desprocessado.", "Não Existe Mais Nenhum Grupo Para Desfazer Recepção."}));
+    EXPECT_EQ(prompter.messages(), QStringList({"Grupo 07 Desprocessado.",
+                                                "Não Existe Mais Nenhum Grupo Para Desfazer Recepção."}));
     EXPECT_TRUE(scalar("select Data_Processamento from pentora.IDA_GRUPOS").isNull());
 }
 

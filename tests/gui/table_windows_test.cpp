@@ -8,23 +8,22 @@
 #include "gui_fixture.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QSqlRecord>
-#include <QStyledItemDelegate>
-#include <QToolButton>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolButton>
 
 namespace tarvelo::gui {
 namespace {
 
 class TableWindowsTest : public GuiTest {
 protected:
-    template <typename Window = TfrmBaseClientTabela>
-    Window* open(const QString& name)
+    template <typename Window = TfrmBaseClientTabela> Window* open(const QString& name)
     {
         mainWindow().show();
         mainWindow().despachar(name);
@@ -147,13 +146,14 @@ TEST_F(TableWindowsTest, UsersAndAccessWindowsCreateAKeyWhoseMenuHoldsExactlyIts
     click(access, "btnConfirma");
 
     QStringList names;
-    const std::function<void(const std::vector<app::MenuNode>&)> walk = [&](const std::vector<app::MenuNode>& nodes) {
-        for (const app::MenuNode& n : nodes) {
-            if (n.clickable)
-                names << n.name;
-            walk(n.items);
-        }
-    };
+    const std::function<void(const std::vector<app::MenuNode>&)> walk =
+        [&](const std::vector<app::MenuNode>& nodes) {
+            for (const app::MenuNode& n : nodes) {
+                if (n.clickable)
+                    names << n.name;
+                walk(n.items);
+            }
+        };
     walk(app::MontarMenu(app::LerMenuDoUsuario(db(), "JOANA")));
     EXPECT_EQ(names, QStringList{"frmRecepcao"});
 }

@@ -55,7 +55,9 @@ TEST_F(LoadGenerationTest, EveryReceivedRouteGetsItsFileAndIsLoaded)
     ASSERT_TRUE(result.resultado.ok) << result.resultado.message.toStdString();
     EXPECT_EQ(result.rotas, 3);
     EXPECT_EQ(statuses(), QList<int>({2, 2, 2}));
-    EXPECT_EQ(scalar("select count(*) from roteiros where rt_data_carga is not null and rt_carga_coleta = 0").toInt(), 3);
+    EXPECT_EQ(scalar("select count(*) from roteiros where rt_data_carga is not null and rt_carga_coleta = 0")
+                  .toInt(),
+              3);
     for (int route : {1, 2, 3})
         EXPECT_GT(QFileInfo(file(route)).size(), 0) << route;
     EXPECT_TRUE(GruposParaCarga(db()).empty());
@@ -90,7 +92,8 @@ TEST_F(LoadGenerationTest, RoutesAbove350ConnectionsAreRefusedBeforeAnyFile)
     EXPECT_TRUE(result.segundaMensagem.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(file(1)));
 
-    exec("delete from carga where cg_matricula = (select max(cg_matricula) from carga where cg_matricula_pai = 0)");
+    exec("delete from carga where cg_matricula = (select max(cg_matricula) from carga where cg_matricula_pai "
+         "= 0)");
     result = load();
     EXPECT_TRUE(result.resultado.ok) << result.resultado.message.toStdString();
 }
@@ -132,7 +135,8 @@ TEST_F(LoadGenerationTest, ARouteIsLoadedOnlyFromOneAndUndoneOnlyFromTwoOrSix)
     receiveGroup(1, 20);
     const QString path = folder.filePath(NomeArquivoCarga(4, 1));
     ASSERT_TRUE(GerarRota(db(), 4, 1, path, false).ok);
-    EXPECT_EQ(GerarRota(db(), 4, 1, path, false).message, "Grupo 4 e Rota 1 Não Estão Liberados Para Gerar Carga.");
+    EXPECT_EQ(GerarRota(db(), 4, 1, path, false).message,
+              "Grupo 4 e Rota 1 Não Estão Liberados Para Gerar Carga.");
     ASSERT_TRUE(DesfazerRota(db(), 4, 1).ok);
     EXPECT_EQ(DesfazerRota(db(), 4, 1).message, "Grupo 4 e Rota 1 Não Estão Liberados Para Desfazer Carga.");
     exec("update roteiros set rt_ind_leitura = 6");

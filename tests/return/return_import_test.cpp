@@ -63,13 +63,15 @@ protected:
     }
 
     // Writes a return file: header, the records, "9"; with check digits.
-    QString file(const std::vector<RegistroA>& as, const std::vector<RegistroB>& bs = {}, bool brokenDigit = false)
+    QString file(const std::vector<RegistroA>& as, const std::vector<RegistroB>& bs = {},
+                 bool brokenDigit = false)
     {
         const QString path = folder.filePath(QString("DES-%1.mcp").arg(++files));
         load::CollectorFileOutput out(path);
         EXPECT_TRUE(out.open());
-        out.writeLine(simulator::TextoCabecalhoRetorno(kGrupo, referencia.toString("yyyyMM").toLatin1(), 77, 1,
-                                                       QDateTime(referencia.addDays(6), QTime(18, 0), Qt::UTC)));
+        out.writeLine(
+            simulator::TextoCabecalhoRetorno(kGrupo, referencia.toString("yyyyMM").toLatin1(), 77, 1,
+                                             QDateTime(referencia.addDays(6), QTime(18, 0), Qt::UTC)));
         for (const RegistroA& a : as)
             out.writeLine(simulator::TextoRegistroA(a));
         for (const RegistroB& b : bs)
@@ -145,7 +147,8 @@ TEST_F(ReturnImportTest, AMissingConnectionGoesToCritiqueOrToItsSetByItsOwnMeter
 TEST_F(ReturnImportTest, BilledConsumptionIsSplitPerDwellingUnitAndByNature)
 {
     const int mixed = connections[0], waterOnly = connections[1];
-    exec(QString("update carga set cg_economia_res = 3, cg_economia_com = 1, cg_economia_ind = 0, cg_economia_pub = 0, "
+    exec(QString("update carga set cg_economia_res = 3, cg_economia_com = 1, cg_economia_ind = 0, "
+                 "cg_economia_pub = 0, "
                  "cg_economia_soc = 0, cg_economia_ea = 0, cg_natureza_ligacao = 2 where cg_matricula = %1")
              .arg(mixed));
     exec(QString("update carga set cg_natureza_ligacao = 1, cg_flag_troca = 'N', cg_leitura_ant = 990, "
@@ -180,9 +183,12 @@ TEST_F(ReturnImportTest, NewConnectionsFoundInTheFieldAreNumberedDownwards)
     known.matricula = connections[0];
     known.alteracoes = {{2, "45"}};
     ASSERT_TRUE(import(file({concluded(connections[0])}, {b, known, b})).resultado.ok);
-    EXPECT_EQ(scalar("select count(distinct al_matricula) from descarga_alteracoes where al_matricula < 0").toInt(), 2);
+    EXPECT_EQ(
+        scalar("select count(distinct al_matricula) from descarga_alteracoes where al_matricula < 0").toInt(),
+        2);
     EXPECT_EQ(scalar("select min(al_matricula) from descarga_alteracoes").toInt(), -2);
-    EXPECT_EQ(scalar("select al_descricao from descarga_alteracoes where al_matricula = -1 and al_tipo = 3").toString(),
+    EXPECT_EQ(scalar("select al_descricao from descarga_alteracoes where al_matricula = -1 and al_tipo = 3")
+                  .toString(),
               "RUA NOVA");
 }
 
@@ -193,7 +199,8 @@ TEST_F(ReturnImportTest, AFileWithoutResultsAsksForTheAgent)
     ASSERT_TRUE(import(file({})).resultado.ok);
     EXPECT_EQ(prompter.messages().value(0), "Selecionar Agente que deveria ter efetuado a coleta dos dados!");
     const int agent = scalar("select min(ag_codigo) from agentes").toInt();
-    EXPECT_EQ(scalar(QString("select count(*) from descarga where dg_agente = %1").arg(agent)).toInt(), connections.size());
+    EXPECT_EQ(scalar(QString("select count(*) from descarga where dg_agente = %1").arg(agent)).toInt(),
+              connections.size());
 
     // A cancelled choice stops the import.
     ASSERT_TRUE(DesfazerRetorno(db(), kGrupo, 1).ok);
@@ -220,9 +227,11 @@ TEST_F(ReturnImportTest, AFailureStoresNothingAndLeavesTheRouteInTheField)
         QString message;
     } cases[] = {
         {"foreign record", file({concluded(connections[0]), concluded(foreign)}, {}),
-         QString("Erro em Registro A\rMatricula %1 não pertence a este roteiro.").arg(foreign, 7, 10, QChar('0'))},
+         QString("Erro em Registro A\rMatricula %1 não pertence a este roteiro.")
+             .arg(foreign, 7, 10, QChar('0'))},
         {"bad check digit", file({concluded(connections[0]), concluded(connections[1])}, {}, true),
-         "Ocorreu um erro inesperado do sistema ao fazer Retorno.\rAnote a descrição abaixo e entre em contato com a "
+         "Ocorreu um erro inesperado do sistema ao fazer Retorno.\rAnote a descrição abaixo e entre em "
+         "contato com a "
          "Solvantix.\r\rErro na validação do Registro."},
     };
     for (const auto& c : cases) {
@@ -237,12 +246,14 @@ TEST_F(ReturnImportTest, AFailureStoresNothingAndLeavesTheRouteInTheField)
 
 TEST_F(ReturnImportTest, AConnectionWithoutDwellingUnitsStopsTheImportNamingIt)
 {
-    exec(QString("update carga set cg_economia_res = 0, cg_economia_com = 0, cg_economia_ind = 0, cg_economia_pub = 0, "
+    exec(QString("update carga set cg_economia_res = 0, cg_economia_com = 0, cg_economia_ind = 0, "
+                 "cg_economia_pub = 0, "
                  "cg_economia_soc = 0, cg_economia_ea = 0, cg_natureza_ligacao = 2 where cg_matricula = %1")
              .arg(connections[0]));
     const ReturnImportResult result = import(file({concluded(connections[0])}));
     EXPECT_FALSE(result.resultado.ok);
-    EXPECT_TRUE(result.resultado.message.contains(QString::number(connections[0]))) << result.resultado.message.toStdString();
+    EXPECT_TRUE(result.resultado.message.contains(QString::number(connections[0])))
+        << result.resultado.message.toStdString();
     EXPECT_EQ(routeStatus(), 2);
 }
 
@@ -264,11 +275,13 @@ TEST_F(ReturnImportTest, UndoingAReturnClearsEverythingItProduced)
     ASSERT_TRUE(import(file(records, {b})).resultado.ok);
     exec("insert into medicao (md_grupo, md_rota) values (3, 1)");
     EXPECT_EQ(prompter.messages(), QStringList());
-    EXPECT_EQ(DesfazerRetorno(db(), kGrupo, 2).message, "Este roteiro não está liberado para ser desfeita a Retorno");
+    EXPECT_EQ(DesfazerRetorno(db(), kGrupo, 2).message,
+              "Este roteiro não está liberado para ser desfeita a Retorno");
     ASSERT_TRUE(DesfazerRetorno(db(), kGrupo, 1).ok);
     EXPECT_EQ(routeStatus(), 2);
     EXPECT_TRUE(scalar("select rt_data_descarga from roteiros where rt_rota = 1").isNull());
-    for (const char* table : {"descarga", "report_conta", "medicao", "descarga_seg_vias", "descarga_alteracoes"})
+    for (const char* table :
+         {"descarga", "report_conta", "medicao", "descarga_seg_vias", "descarga_alteracoes"})
         EXPECT_EQ(scalar(QString("select count(*) from %1").arg(table)).toInt(), 0) << table;
 }
 
@@ -282,8 +295,9 @@ TEST_F(ReturnImportTest, TheDemoGroupRoundTripsThroughTheField)
     const QString returnFolder = folder.filePath("Retorno");
     QDir().mkpath(returnFolder);
     for (int route : {1, 2})
-        simulator::simulateFieldWork(QDir(request.pastaCarga).filePath(QString("CAR03%1.mcp").arg(route, 3, 10, QChar('0'))),
-                                     QDir(returnFolder).filePath(QString("DES03%1.mcp").arg(route, 3, 10, QChar('0'))));
+        simulator::simulateFieldWork(
+            QDir(request.pastaCarga).filePath(QString("CAR03%1.mcp").arg(route, 3, 10, QChar('0'))),
+            QDir(returnFolder).filePath(QString("DES03%1.mcp").arg(route, 3, 10, QChar('0'))));
     ReturnFolderOptions options;
     options.pastaRetorno = returnFolder;
     const ReturnFolderResult result = ProcessarRetornos(db(), options, prompter);
@@ -292,7 +306,8 @@ TEST_F(ReturnImportTest, TheDemoGroupRoundTripsThroughTheField)
     EXPECT_EQ(scalar("select count(*) from roteiros where rt_ind_leitura in (3, 4)").toInt(), 2);
     EXPECT_GT(scalar("select count(*) from report_conta").toInt(), 0);
     EXPECT_TRUE(ArquivosPendentes(db(), returnFolder).empty());
-    EXPECT_EQ(QDir(returnFolder + "/Backup/" + referencia.toString("yyyyMM")).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(returnFolder + "/Backup/" + referencia.toString("yyyyMM")).entryList(QDir::Files).size(),
+              2);
 }
 
 } // namespace

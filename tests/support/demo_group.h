@@ -10,7 +10,8 @@ namespace tarvelo::test {
 
 // A working installation with a demo group offered and received: its routes
 // at 1. Fails the test when the reception refuses the offer.
-inline void receiveDemoGroup(data::Database& db, const app::Settings& settings, int group, int routes, int connections)
+inline void receiveDemoGroup(data::Database& db, const app::Settings& settings, int group, int routes,
+                             int connections)
 {
     app::InstalarDadosPadrao(db, settings);
     demo::DemoOptions options;

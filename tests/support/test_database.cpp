@@ -50,7 +50,8 @@ void ensureProcessDatabase()
     std::atexit([] {
         try {
             data::Database admin(postgresServer(QStringLiteral("postgres")));
-            admin.execute(QStringLiteral("drop database if exists %1 with (force)").arg(processDatabaseName()));
+            admin.execute(
+                QStringLiteral("drop database if exists %1 with (force)").arg(processDatabaseName()));
         } catch (const data::DatabaseError&) {
         }
     });
@@ -60,8 +61,9 @@ void ensureProcessDatabase()
 
 data::Backend backendUnderTest()
 {
-    return env("TARVELO_TEST_BACKEND", "sqlite").toLower() == QLatin1String("postgresql") ? data::Backend::Postgres
-                                                                                         : data::Backend::Sqlite;
+    return env("TARVELO_TEST_BACKEND", "sqlite").toLower() == QLatin1String("postgresql")
+               ? data::Backend::Postgres
+               : data::Backend::Sqlite;
 }
 
 bool postgresAvailable()

@@ -7,8 +7,8 @@ namespace tarvelo::demo {
 
 QString collectionBarcode(int cdc, qint64 cents, const QDate& due, const QDate& month)
 {
-    return billing::GerarCodigoBarras(app::kNaturezaPadrao, app::kEmpresaPadrao, cdc, static_cast<double>(cents) / 100.0,
-                                      due, month)
+    return billing::GerarCodigoBarras(app::kNaturezaPadrao, app::kEmpresaPadrao, cdc,
+                                      static_cast<double>(cents) / 100.0, due, month)
         .barra;
 }
 

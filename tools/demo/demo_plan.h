@@ -66,7 +66,7 @@ struct DemoConnection {
     QDate installed;            // Data_Inst_HD; invalid = null
     int initialReading = 0;
 
-    bool cutOff = false; // ident_calculo 'B'
+    bool cutOff = false;                          // ident_calculo 'B'
     QString emits = QStringLiteral("S");          // emite_conta
     QString calculates = QStringLiteral("S");     // calcula_conta
     QString withholdsTaxes = QStringLiteral("N"); // calcula_imposto

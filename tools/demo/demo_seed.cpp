@@ -75,12 +75,16 @@ void clearOffer(data::Database& db, int group)
 // when it has none (a site keeps its own in the collection password window).
 void ensureCollectionPassword(data::Database& db, const QDate& today)
 {
-    data::SqlQuery inForce(db, QStringLiteral("select count(*) from senha_coleta where sc_data_vigencia <= :hoje"));
+    data::SqlQuery inForce(
+        db, QStringLiteral("select count(*) from senha_coleta where sc_data_vigencia <= :hoje"));
     if (inForce.bind(QStringLiteral(":hoje"), today).scalar().toInt() > 0)
         return;
-    data::SqlQuery insert(db, QStringLiteral("insert into senha_coleta (sc_data_vigencia, sc_senha, sc_chave, "
-                                             "sc_data_atualiz) values (:vigencia, 'DEMO2026', 'ADMIN', :hoje)"));
-    insert.bind(QStringLiteral(":vigencia"), QDate(today.year(), 1, 1)).bind(QStringLiteral(":hoje"), today).exec();
+    data::SqlQuery insert(db,
+                          QStringLiteral("insert into senha_coleta (sc_data_vigencia, sc_senha, sc_chave, "
+                                         "sc_data_atualiz) values (:vigencia, 'DEMO2026', 'ADMIN', :hoje)"));
+    insert.bind(QStringLiteral(":vigencia"), QDate(today.year(), 1, 1))
+        .bind(QStringLiteral(":hoje"), today)
+        .exec();
 }
 
 } // namespace

@@ -31,8 +31,8 @@ struct DemoSummary {
 // dates tied to today (reading dates, meter installations, the newest tariff)
 // move with the calendar, so the offer always passes the reception's date checks.
 // A database without a collection password in force gets one ('DEMO2026'),
-// since no route can be loaded without it. Runs in one transaction. Throws data::DatabaseError on database failure,
-// std::invalid_argument on bad options.
+// since no route can be loaded without it. Runs in one transaction. Throws data::DatabaseError on database
+// failure, std::invalid_argument on bad options.
 DemoSummary seedDemoGroup(data::Database& db, const DemoOptions& options,
                           data::ProgressSink* progress = nullptr);
 

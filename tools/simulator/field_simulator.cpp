@@ -181,8 +181,9 @@ private:
             if (!c.segundasVias.isEmpty() && m_random.percent(40)) {
                 const int copies = m_random.between(1, int(std::min<qsizetype>(c.segundasVias.size(), 6)));
                 for (int i = 0; i < copies; ++i) {
-                    const QDate month = QDate::fromString(QString::fromLatin1(c.segundasVias[i]) + QStringLiteral("01"),
-                                                          QStringLiteral("yyyyMMdd"));
+                    const QDate month =
+                        QDate::fromString(QString::fromLatin1(c.segundasVias[i]) + QStringLiteral("01"),
+                                          QStringLiteral("yyyyMMdd"));
                     if (month.isValid()) // a copy without a month cannot be asked for
                         a.segundasVias.append(month);
                 }

@@ -24,9 +24,10 @@ void installVersionStamp(data::Database& db)
 {
     if (!isEmpty(db, QStringLiteral("sysversao")))
         return;
-    SqlQuery q(db, QStringLiteral("insert into sysversao (sv_versao, sv_date, sv_versao_psion, sv_versao_tarvelo) "
-                                  "values (:versao, %1, :psion, :build)")
-                       .arg(db.dialect().now()));
+    SqlQuery q(
+        db, QStringLiteral("insert into sysversao (sv_versao, sv_date, sv_versao_psion, sv_versao_tarvelo) "
+                           "values (:versao, %1, :psion, :build)")
+                .arg(db.dialect().now()));
     q.bind(QStringLiteral(":versao"), data::kSchemaVersion)
         .bind(QStringLiteral(":psion"), data::kPsionVersion)
         .bind(QStringLiteral(":build"), QString::fromLatin1(data::kTarveloBuild))
@@ -36,8 +37,9 @@ void installVersionStamp(data::Database& db)
 void installMenu(data::Database& db)
 {
     SqlQuery exists(db, QStringLiteral("select count(*) from acesso where ac_id = :id"));
-    SqlQuery insert(db, QStringLiteral("insert into acesso (ac_id, ac_ordem, ac_nivel, ac_caption, ac_name, ac_onclick) "
-                                       "values (:id, :ordem, :nivel, :caption, :name, :onclick)"));
+    SqlQuery insert(
+        db, QStringLiteral("insert into acesso (ac_id, ac_ordem, ac_nivel, ac_caption, ac_name, ac_onclick) "
+                           "values (:id, :ordem, :nivel, :caption, :name, :onclick)"));
     int id = 0;
     for (const MenuEntry& e : defaultMenu()) {
         ++id;
@@ -56,10 +58,12 @@ void installMenu(data::Database& db)
 
 void installCodeDescriptions(data::Database& db)
 {
-    SqlQuery exists(db, QStringLiteral("select count(*) from tabelas where tb_tabela = :tabela and tb_campo = :campo "
-                                       "and tb_valor = :valor"));
-    SqlQuery insert(db, QStringLiteral("insert into tabelas (tb_tabela, tb_campo, tb_valor, tb_descricao, "
-                                       "tb_campo_amigavel) values (:tabela, :campo, :valor, :descricao, :amigavel)"));
+    SqlQuery exists(
+        db, QStringLiteral("select count(*) from tabelas where tb_tabela = :tabela and tb_campo = :campo "
+                           "and tb_valor = :valor"));
+    SqlQuery insert(
+        db, QStringLiteral("insert into tabelas (tb_tabela, tb_campo, tb_valor, tb_descricao, "
+                           "tb_campo_amigavel) values (:tabela, :campo, :valor, :descricao, :amigavel)"));
     for (const CodeDescription& d : defaultCodeDescriptions()) {
         exists.bind(QStringLiteral(":tabela"), QString::fromUtf8(d.table))
             .bind(QStringLiteral(":campo"), QString::fromUtf8(d.column))
@@ -79,11 +83,14 @@ void installCategories(data::Database& db)
 {
     if (!isEmpty(db, QStringLiteral("categorias")))
         return;
-    SqlQuery insert(db, QStringLiteral("insert into categorias (ct_codigo, ct_descricao) values (:codigo, :descricao)"));
+    SqlQuery insert(
+        db, QStringLiteral("insert into categorias (ct_codigo, ct_descricao) values (:codigo, :descricao)"));
     for (const CodeDescription& d : defaultCodeDescriptions()) {
         if (qstrcmp(d.column, "cg_categoria") != 0)
             continue;
-        insert.bind(QStringLiteral(":codigo"), d.value).bind(QStringLiteral(":descricao"), QString::fromUtf8(d.description)).exec();
+        insert.bind(QStringLiteral(":codigo"), d.value)
+            .bind(QStringLiteral(":descricao"), QString::fromUtf8(d.description))
+            .exec();
     }
 }
 
@@ -101,12 +108,12 @@ void installAdministrator(data::Database& db, const Settings& settings)
             .bind(QStringLiteral(":status"), QVariant(true))
             .exec();
     }
-    SqlQuery grant(db, QStringLiteral("insert into chave_acesso (ca_chave, ca_id, ca_status) "
-                                      "select ch_chave, ac_id, true from chave, acesso where ch_chave = :chave "
-                                      "and not exists (select 1 from chave_acesso where ca_chave = ch_chave "
-                                      "and ca_id = ac_id)"));
-    grant.bind(QStringLiteral(":chave"), kChaveAdministrador)
-        .exec();
+    SqlQuery grant(db,
+                   QStringLiteral("insert into chave_acesso (ca_chave, ca_id, ca_status) "
+                                  "select ch_chave, ac_id, true from chave, acesso where ch_chave = :chave "
+                                  "and not exists (select 1 from chave_acesso where ca_chave = ch_chave "
+                                  "and ca_id = ac_id)"));
+    grant.bind(QStringLiteral(":chave"), kChaveAdministrador).exec();
 }
 
 } // namespace

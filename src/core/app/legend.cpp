@@ -20,8 +20,8 @@ std::optional<QString> TextoLegenda(data::Database& db, const QString& tabela)
                 text += QStringLiteral("\n\n");
             text += column + QLatin1Char(':');
         }
-        text += QLatin1Char('\n') + q.toText(1).rightJustified(3, QLatin1Char(' '), true) + QStringLiteral(" - ")
-                + q.toText(2);
+        text += QLatin1Char('\n') + q.toText(1).rightJustified(3, QLatin1Char(' '), true) +
+                QStringLiteral(" - ") + q.toText(2);
         previousColumn = column;
         any = true;
     }

@@ -22,7 +22,9 @@ LoginCheck VerificarLogin(data::Database& db, const QString& chave, const QStrin
 void AlterarSenha(data::Database& db, const QString& chave, const QString& novaSenha)
 {
     data::SqlQuery q(db, QStringLiteral("update chave set ch_senha = :senha where ch_chave = :chave"));
-    q.bind(QStringLiteral(":senha"), hashPassword(novaSenha)).bind(QStringLiteral(":chave"), chave.toUpper()).exec();
+    q.bind(QStringLiteral(":senha"), hashPassword(novaSenha))
+        .bind(QStringLiteral(":chave"), chave.toUpper())
+        .exec();
 }
 
 } // namespace tarvelo::app

@@ -17,7 +17,8 @@ data::RowSnapshot LerMenuDoUsuario(data::Database& db, const QString& chave)
 
 std::vector<AcessoRow> LerAcesso(data::Database& db)
 {
-    data::SqlQuery q(db, QStringLiteral("select ac_id, ac_nivel, ac_caption, ac_name from acesso order by ac_ordem"));
+    data::SqlQuery q(
+        db, QStringLiteral("select ac_id, ac_nivel, ac_caption, ac_name from acesso order by ac_ordem"));
     q.exec();
     std::vector<AcessoRow> rows;
     while (q.next())
@@ -30,12 +31,13 @@ std::vector<MenuNode> MontarMenu(const data::RowSnapshot& dataset)
     int found = 0;
     for (const data::SnapshotField& f : dataset.fields) {
         const QString upper = f.name.toUpper();
-        if (upper == QLatin1String("NIVEL") || upper == QLatin1String("CAPTION") || upper == QLatin1String("NAME")
-            || upper == QLatin1String("ONCLICK"))
+        if (upper == QLatin1String("NIVEL") || upper == QLatin1String("CAPTION") ||
+            upper == QLatin1String("NAME") || upper == QLatin1String("ONCLICK"))
             ++found;
     }
     if (found != 4)
-        throw ESMainMenu(QStringLiteral("MenuDataset não possue algum dos campos necessários para a montagem do Menu."));
+        throw ESMainMenu(
+            QStringLiteral("MenuDataset não possue algum dos campos necessários para a montagem do Menu."));
 
     const int nivelField = dataset.fieldIndex(QStringLiteral("nivel"));
     const int captionField = dataset.fieldIndex(QStringLiteral("caption"));

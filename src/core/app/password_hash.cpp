@@ -21,8 +21,7 @@ QString hashPassword(const QString& password)
     const QByteArray plain = password.toUpper().toUtf8();
     char hashed[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hashed, plain.constData(), static_cast<unsigned long long>(plain.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(hashed);
 }
@@ -32,8 +31,8 @@ bool verifyPassword(const QString& storedHash, const QString& typed)
     ensureSodium();
     const QByteArray hash = storedHash.trimmed().toLatin1();
     const QByteArray plain = typed.toUpper().toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), static_cast<unsigned long long>(plain.size()))
-           == 0;
+    return crypto_pwhash_str_verify(hash.constData(), plain.constData(),
+                                    static_cast<unsigned long long>(plain.size())) == 0;
 }
 
 } // namespace tarvelo::app

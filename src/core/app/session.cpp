@@ -24,8 +24,8 @@ Session::Session(const Settings& settings, Mode mode)
     , m_paths(settings.drives)
 {
     const bool sqlite = settings.connection.backend == data::Backend::Sqlite;
-    if (sqlite && mode == Mode::OpenExisting
-        && !QFileInfo::exists(QDir(settings.dataFolder).filePath(QString::fromLatin1(data::kOperationsFile))))
+    if (sqlite && mode == Mode::OpenExisting &&
+        !QFileInfo::exists(QDir(settings.dataFolder).filePath(QString::fromLatin1(data::kOperationsFile))))
         throw SessionError(notInitialised(settings));
     if (sqlite)
         QDir().mkpath(settings.dataFolder);
@@ -47,7 +47,8 @@ Session::Session(const Settings& settings, Mode mode)
         if (!versionUsable(VerificarVersao(*m_db)))
             throw SessionError(kMsgVersaoDesatualizada);
     } catch (const data::DatabaseError& e) {
-        throw SessionError(unexpectedError(QStringLiteral(" ao abrir o banco de dados."), e.text()), e.text());
+        throw SessionError(unexpectedError(QStringLiteral(" ao abrir o banco de dados."), e.text()),
+                           e.text());
     }
 }
 

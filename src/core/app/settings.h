@@ -15,7 +15,7 @@ struct Settings {
     data::ConnectionSettings connection;
     QString defaultPassword; // given to new user keys
     QString specialUser;     // key that unlocks the diagnostic modes
-    QString batchCode;       // password that, with the special user, enables the critique batch mode; empty = off
+    QString batchCode; // password that, with the special user, enables the critique batch mode; empty = off
     QMap<QChar, QString> drives; // local folder of each Windows drive letter (upper case)
 
     // The data folder: the --data option, else $TARVELO_DATA, else ~/.local/share/tarvelo.

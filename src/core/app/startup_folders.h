@@ -9,9 +9,12 @@ class PathResolver;
 // Folders every workstation needs, created at start in this order. They are
 // fixed: they do not follow the working folder of `parametros`.
 inline const QStringList kPastasIniciais = {
-    QStringLiteral("C:\\Tarvelo\\Fotos"),          QStringLiteral("C:\\Tarvelo\\VOREL"),
-    QStringLiteral("C:\\Tarvelo\\VOREL\\Carga"),   QStringLiteral("C:\\Tarvelo\\VOREL\\Retorno"),
-    QStringLiteral("C:\\Tarvelo\\VOREL\\On-line"), QStringLiteral("C:\\Tarvelo\\VOREL\\On-line\\Carga"),
+    QStringLiteral("C:\\Tarvelo\\Fotos"),
+    QStringLiteral("C:\\Tarvelo\\VOREL"),
+    QStringLiteral("C:\\Tarvelo\\VOREL\\Carga"),
+    QStringLiteral("C:\\Tarvelo\\VOREL\\Retorno"),
+    QStringLiteral("C:\\Tarvelo\\VOREL\\On-line"),
+    QStringLiteral("C:\\Tarvelo\\VOREL\\On-line\\Carga"),
     QStringLiteral("C:\\Tarvelo\\VOREL\\On-line\\Retorno"),
 };
 

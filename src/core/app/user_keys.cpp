@@ -30,7 +30,8 @@ void CriarChave(data::Database& db, const UserKey& key, const QString& defaultPa
 
 void AlterarChave(data::Database& db, const UserKey& key)
 {
-    SqlQuery update(db, QStringLiteral("update chave set ch_nome = :nome, ch_status = :status where ch_chave = :chave"));
+    SqlQuery update(
+        db, QStringLiteral("update chave set ch_nome = :nome, ch_status = :status where ch_chave = :chave"));
     update.bind(QStringLiteral(":nome"), key.nome)
         .bind(QStringLiteral(":status"), QVariant(key.ativo))
         .bind(QStringLiteral(":chave"), key.chave.toUpper())
@@ -42,7 +43,8 @@ void ExcluirChave(data::Database& db, const QString& chave)
     data::Transaction transaction(db);
     SqlQuery remove(db, QStringLiteral("delete from chave where ch_chave = :chave"));
     remove.bind(QStringLiteral(":chave"), chave.toUpper()).exec();
-    SqlQuery orphans(db, QStringLiteral("delete from chave_acesso where ca_chave not in (select ch_chave from chave)"));
+    SqlQuery orphans(
+        db, QStringLiteral("delete from chave_acesso where ca_chave not in (select ch_chave from chave)"));
     orphans.exec();
     transaction.commit();
 }
@@ -50,7 +52,9 @@ void ExcluirChave(data::Database& db, const QString& chave)
 void GravarAcessos(data::Database& db, const QString& chave, const QMap<int, bool>& grants)
 {
     data::Transaction transaction(db);
-    SqlQuery update(db, QStringLiteral("update chave_acesso set ca_status = :status where ca_chave = :chave and ca_id = :id"));
+    SqlQuery update(
+        db, QStringLiteral(
+                "update chave_acesso set ca_status = :status where ca_chave = :chave and ca_id = :id"));
     for (auto it = grants.cbegin(); it != grants.cend(); ++it)
         update.bind(QStringLiteral(":status"), QVariant(it.value()))
             .bind(QStringLiteral(":chave"), chave.toUpper())

@@ -45,7 +45,8 @@ QString Dialect::timestampParameter(const QString& placeholder) const
 
 QString Dialect::greatest(const QString& a, const QString& b) const
 {
-    return isSqlite() ? QStringLiteral("max(%1, %2)").arg(a, b) : QStringLiteral("greatest(%1, %2)").arg(a, b);
+    return isSqlite() ? QStringLiteral("max(%1, %2)").arg(a, b)
+                      : QStringLiteral("greatest(%1, %2)").arg(a, b);
 }
 
 QString Dialect::least(const QString& a, const QString& b) const

@@ -23,8 +23,8 @@ std::optional<QString> FC_FLOAT_TO_STR(std::optional<double> value, int integerD
 {
     if (!value)
         return std::nullopt;
-    const double scaled = billing::ArredondarDecimais(0, billing::ArredondarDecimais(decimalDigits, *value)
-                                                             * std::pow(10.0, decimalDigits));
+    const double scaled = billing::ArredondarDecimais(0, billing::ArredondarDecimais(decimalDigits, *value) *
+                                                             std::pow(10.0, decimalDigits));
     const qint64 units = static_cast<qint64>(std::fabs(scaled));
     const int width = integerDigits + decimalDigits;
     if (scaled < 0)
@@ -44,9 +44,11 @@ qint64 calcular_consumo(qint64 leituraAtual, qint64 leituraAnterior, int digitos
 
 std::optional<QString> fc_busca_senha_coleta(Database& db, const QDateTime& date)
 {
-    SqlQuery q(db, QStringLiteral("select sc_senha from senha_coleta where sc_data_vigencia <= %1 "
-                                  "order by sc_data_vigencia desc, sc_data_atualiz is null, sc_data_atualiz desc limit 1")
-                       .arg(db.dialect().timestampParameter(QStringLiteral(":data"))));
+    SqlQuery q(db,
+               QStringLiteral(
+                   "select sc_senha from senha_coleta where sc_data_vigencia <= %1 "
+                   "order by sc_data_vigencia desc, sc_data_atualiz is null, sc_data_atualiz desc limit 1")
+                   .arg(db.dialect().timestampParameter(QStringLiteral(":data"))));
     q.bind(QStringLiteral(":data"), date).exec();
     if (!q.next() || q.isNull(0))
         return std::nullopt;

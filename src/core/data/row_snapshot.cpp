@@ -30,7 +30,8 @@ RowSnapshot CopiarParaMemoria(QSqlQuery& query)
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField f = record.field(i);
-        snapshot.fields.push_back({f.name(), f.metaType(), f.length(), f.requiredStatus() == QSqlField::Required});
+        snapshot.fields.push_back(
+            {f.name(), f.metaType(), f.length(), f.requiredStatus() == QSqlField::Required});
     }
     while (query.next()) {
         std::vector<QVariant> row;

@@ -19,8 +19,14 @@ public:
     SqlQuery& bind(const QString& placeholder, const QVariant& value);
     SqlQuery& bind(const QString& placeholder, int value) { return bind(placeholder, QVariant(value)); }
     SqlQuery& bind(const QString& placeholder, double value) { return bind(placeholder, QVariant(value)); }
-    SqlQuery& bind(const QString& placeholder, const QString& value) { return bind(placeholder, QVariant(value)); }
-    SqlQuery& bind(const QString& placeholder, const char* value) { return bind(placeholder, QString::fromUtf8(value)); }
+    SqlQuery& bind(const QString& placeholder, const QString& value)
+    {
+        return bind(placeholder, QVariant(value));
+    }
+    SqlQuery& bind(const QString& placeholder, const char* value)
+    {
+        return bind(placeholder, QString::fromUtf8(value));
+    }
     SqlQuery& bind(const QString& placeholder, const QDate& value);
     SqlQuery& bind(const QString& placeholder, const QDateTime& value);
 

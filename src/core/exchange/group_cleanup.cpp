@@ -5,7 +5,8 @@
 
 namespace tarvelo::exchange {
 
-void LimparGrupo(data::Database& db, int grupo) {
+void LimparGrupo(data::Database& db, int grupo)
+{
     static const char* const tables[][2] = {
         {"agentes", "ag_grupo"},
         {"carga", "cg_grupo"},

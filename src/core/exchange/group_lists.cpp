@@ -6,7 +6,8 @@
 namespace tarvelo::exchange {
 
 namespace {
-std::vector<OfferedGroup> groupsOf(data::SqlQuery& q) {
+std::vector<OfferedGroup> groupsOf(data::SqlQuery& q)
+{
     q.exec();
     std::vector<OfferedGroup> groups;
     while (q.next())
@@ -15,14 +16,16 @@ std::vector<OfferedGroup> groupsOf(data::SqlQuery& q) {
 }
 } // namespace
 
-std::vector<OfferedGroup> GruposParaRecepcao(data::Database& db) {
+std::vector<OfferedGroup> GruposParaRecepcao(data::Database& db)
+{
     data::SqlQuery q(db, QStringLiteral("select grupo, referencia from pentora.IDA_GRUPOS "
                                         "where data_processamento is null and data_retorno is null "
                                         "order by referencia, grupo"));
     return groupsOf(q);
 }
 
-std::vector<OfferedGroup> GruposParaDesfazerRecepcao(data::Database& db) {
+std::vector<OfferedGroup> GruposParaDesfazerRecepcao(data::Database& db)
+{
     data::SqlQuery q(db, QStringLiteral("select G.grupo, G.referencia from pentora.IDA_GRUPOS G "
                                         "where G.data_processamento is not null and G.data_retorno is null "
                                         "and not exists (select 1 from roteiros where rt_grupo = G.grupo "

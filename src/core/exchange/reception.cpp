@@ -21,7 +21,8 @@ using data::OperationResult;
 using data::SqlQuery;
 
 // The group's offer rows in one state, locked for the rest of the transaction.
-int lockedOfferRows(data::Database& db, int grupo, bool processed) {
+int lockedOfferRows(data::Database& db, int grupo, bool processed)
+{
     SqlQuery q(
         db,
         QStringLiteral("select Grupo from pentora.IDA_GRUPOS where Grupo = :g and Data_Processamento is %1 "
@@ -34,7 +35,8 @@ int lockedOfferRows(data::Database& db, int grupo, bool processed) {
     return rows;
 }
 
-std::optional<QDate> pendingReference(data::Database& db, int grupo) {
+std::optional<QDate> pendingReference(data::Database& db, int grupo)
+{
     SqlQuery q(db, QStringLiteral("select Referencia from pentora.IDA_GRUPOS where Grupo = :g "
                                   "and Data_Processamento is null and Data_Retorno is null"));
     q.bind(QStringLiteral(":g"), grupo).exec();
@@ -43,14 +45,16 @@ std::optional<QDate> pendingReference(data::Database& db, int grupo) {
     return q.toDate(0);
 }
 
-bool routesHoldReference(data::Database& db, int grupo, const QDate& referencia) {
+bool routesHoldReference(data::Database& db, int grupo, const QDate& referencia)
+{
     SqlQuery q(db, QStringLiteral("select count(*) from roteiros where rt_grupo = :g and rt_referencia = %1")
                        .arg(db.dialect().timestampParameter(QStringLiteral(":r"))));
     return q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), referencia).scalar().toInt() > 0;
 }
 
 // The count check's findings, kept after the copy was rolled back.
-void recordCountFindings(data::Database& db, int grupo, const QDate& referencia, const QStringList& tables) {
+void recordCountFindings(data::Database& db, int grupo, const QDate& referencia, const QStringList& tables)
+{
     data::Transaction transaction(db);
     SqlQuery insert(
         db, QStringLiteral("insert into report_ocorrencia (ro_grupo, ro_referencia, ro_tabela, ro_matricula, "
@@ -67,11 +71,13 @@ void recordCountFindings(data::Database& db, int grupo, const QDate& referencia,
 class Progress {
 public:
     explicit Progress(data::ProgressSink* sink)
-        : m_sink(sink) {
+        : m_sink(sink)
+    {
         if (m_sink)
             m_sink->begin(kPassosRecepcao, QStringLiteral("Recepção"));
     }
-    void step() {
+    void step()
+    {
         if (m_sink && m_done < kPassosRecepcao) {
             ++m_done;
             m_sink->advance(1);
@@ -85,7 +91,8 @@ private:
 
 } // namespace
 
-OperationResult Recepcao(data::Database& db, int grupo, data::ProgressSink* progressSink) {
+OperationResult Recepcao(data::Database& db, int grupo, data::ProgressSink* progressSink)
+{
     Progress progress(progressSink);
     try {
         const std::optional<QDate> referencia = pendingReference(db, grupo);
@@ -137,7 +144,8 @@ OperationResult Recepcao(data::Database& db, int grupo, data::ProgressSink* prog
     }
 }
 
-OperationResult DesfazRecepcao(data::Database& db, int grupo, data::ProgressSink* progressSink) {
+OperationResult DesfazRecepcao(data::Database& db, int grupo, data::ProgressSink* progressSink)
+{
     Progress progress(progressSink);
     try {
         data::Transaction transaction(db);

@@ -12,7 +12,8 @@ namespace {
 const QString kPendingGroup = QStringLiteral("join pentora.IDA_GRUPOS G on G.Grupo = L.grupo and "
                                              "G.Data_Processamento is null and G.Data_Retorno is null");
 
-QString carga(const data::Dialect& d) {
+QString carga(const data::Dialect& d)
+{
     // H: the connection's latest history row; a connection without it reads
     // from its meter's installation.
     const QString noHistory = QStringLiteral("H.data_leitura is null");
@@ -93,7 +94,8 @@ QString carga(const data::Dialect& d) {
              economies.join(QStringLiteral(", ")), exchanged, ownBill, kPendingGroup);
 }
 
-QString segundasVias(const data::Dialect& d) {
+QString segundasVias(const data::Dialect& d)
+{
     QStringList columns, values;
     for (int i = 1; i <= 6; ++i) {
         columns << QStringLiteral("sv_ref_cons_%1, sv_cons_%1").arg(i);
@@ -120,7 +122,8 @@ QString segundasVias(const data::Dialect& d) {
              d.timestampParameter(QStringLiteral(":r")), QString(44, QLatin1Char('0')));
 }
 
-QString qualidadesAgua(const data::Dialect& d) {
+QString qualidadesAgua(const data::Dialect& d)
+{
     QStringList columns, values;
     for (const QString& p : data::qualityParameters()) {
         columns << QStringLiteral("qa_%1_Amostras, qa_%1_Nao_Conformes").arg(p);
@@ -140,7 +143,8 @@ QString qualidadesAgua(const data::Dialect& d) {
 
 } // namespace
 
-std::vector<CopyStatement> copyStatements(const data::Dialect& d) {
+std::vector<CopyStatement> copyStatements(const data::Dialect& d)
+{
     const QString r = d.timestampParameter(QStringLiteral(":r"));
     return {
         {QStringLiteral("carga"), carga(d)},
@@ -254,7 +258,8 @@ std::vector<CopyStatement> copyStatements(const data::Dialect& d) {
 }
 
 void CopiarGrupo(data::Database& db, int grupo, const QDate& referencia,
-                 const std::function<void()>& afterEach) {
+                 const std::function<void()>& afterEach)
+{
     for (const CopyStatement& statement : copyStatements(db.dialect())) {
         data::SqlQuery copy(db, statement.sql);
         copy.bind(QStringLiteral(":g"), grupo);
@@ -265,7 +270,8 @@ void CopiarGrupo(data::Database& db, int grupo, const QDate& referencia,
     }
 }
 
-QStringList ConferirQuantidades(data::Database& db, int grupo) {
+QStringList ConferirQuantidades(data::Database& db, int grupo)
+{
     // Finding name, exchange count, local count.
     static const char* const checks[][3] = {
         {"IDA_LIGACOES", "select count(*) from pentora.IDA_LIGACOES where grupo = :g",

@@ -5,15 +5,18 @@
 namespace tarvelo::exchange {
 
 // The reception's and its undo's own texts, joined as the operators know them.
-inline QString msgGrupoInexistente(int grupo) {
+inline QString msgGrupoInexistente(int grupo)
+{
     return QStringLiteral("Não existe um grupo %1para ser processado.").arg(grupo);
 }
 inline const QString kMsgGrupoNaoLiberado =
     QStringLiteral("Este grupo não está liberado para ser feita a recepção");
-inline QString msgDadosInvalidos(int grupo) {
+inline QString msgDadosInvalidos(int grupo)
+{
     return QStringLiteral("Dados de Recepção Inválidos para Grupo %1.").arg(grupo);
 }
-inline QString msgDadosDivergentes(int grupo) {
+inline QString msgDadosDivergentes(int grupo)
+{
     return QStringLiteral(
                "Dados de Recepção divergentes com os atualizado para Grupo %1.\rVerifique se os dados já "
                "foram exportados corretamente antes de processar a recepção.")
@@ -22,7 +25,8 @@ inline QString msgDadosDivergentes(int grupo) {
 inline const QString kMsgErroLimparBanco = QStringLiteral("Erro ao Limpar Banco.");
 inline const QString kOndeRecepcao = QStringLiteral(" na Recepção dos Dados.");
 
-inline QString msgGrupoSemProcessamento(int grupo) {
+inline QString msgGrupoSemProcessamento(int grupo)
+{
     return QStringLiteral("Não existe um grupo %1para desfazer processamento.").arg(grupo);
 }
 inline const QString kMsgRoteirosNaoLiberados =

@@ -18,12 +18,14 @@ struct Check {
     QString source;
 };
 
-QString quoted(const QString& text) {
+QString quoted(const QString& text)
+{
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
 Check simple(const QString& tabela, const QString& descricao, const QString& source,
-             const QString& matricula = QStringLiteral("cast(null as integer)")) {
+             const QString& matricula = QStringLiteral("cast(null as integer)"))
+{
     return {quoted(tabela), matricula, quoted(descricao), source};
 }
 
@@ -33,7 +35,8 @@ const QString kSemContaPropria =
     QStringLiteral("((L.cdc = L.cdc_pai and L.ident_consumidor in (2, 9)) "
                    "or (L.cdc <> L.cdc_pai and L.cdc_pai <> 0 and L.ident_consumidor in (3, 8)))");
 
-std::vector<Check> checks(const data::Dialect& d) {
+std::vector<Check> checks(const data::Dialect& d)
+{
     const QString r = d.timestampParameter(QStringLiteral(":r"));
     const QString ligacoes = QStringLiteral("from pentora.IDA_LIGACOES L where L.grupo = :g and ");
     const QString cdc = QStringLiteral("L.cdc");
@@ -159,7 +162,8 @@ std::vector<Check> checks(const data::Dialect& d) {
 
 } // namespace
 
-int ValidarOferta(data::Database& db, int grupo, const QDate& referencia) {
+int ValidarOferta(data::Database& db, int grupo, const QDate& referencia)
+{
     data::Transaction transaction(db);
     data::SqlQuery clear(db, QStringLiteral("delete from report_ocorrencia where ro_grupo = :g"));
     clear.bind(QStringLiteral(":g"), grupo).exec();

@@ -5,7 +5,8 @@
 
 namespace tarvelo::exchange {
 
-void RemoverTransmissaoGrupo(data::Database& db, int grupo) {
+void RemoverTransmissaoGrupo(data::Database& db, int grupo)
+{
     static const char* const statements[] = {
         "delete from pentora.VOLTA_LEITURA where Grupo = :g",
         "delete from pentora.VOLTA_LOG_ATENDIMENTO where CDC in (select dg_matricula from descarga where "

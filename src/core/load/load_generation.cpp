@@ -48,12 +48,15 @@ bool any(data::Database& db, const QString& sql, int grupo)
 // The checks a group must pass before any of its files is written.
 std::optional<QString> groupRefusal(data::Database& db, int grupo)
 {
-    if (any(db, QStringLiteral("select cg_rota from carga where cg_grupo = :g group by cg_rota having count(*) > %1")
-                    .arg(kLigacoesPorRota),
+    if (any(db,
+            QStringLiteral(
+                "select cg_rota from carga where cg_grupo = :g group by cg_rota having count(*) > %1")
+                .arg(kLigacoesPorRota),
             grupo))
         return kMsgRotaAcimaDe350;
-    if (any(db, QStringLiteral("select cg_matricula_pai from carga where cg_grupo = :g and cg_matricula_pai <> 0 "
-                               "group by cg_matricula_pai having count(distinct cg_rota) > 1"),
+    if (any(db,
+            QStringLiteral("select cg_matricula_pai from carga where cg_grupo = :g and cg_matricula_pai <> 0 "
+                           "group by cg_matricula_pai having count(distinct cg_rota) > 1"),
             grupo))
         return kMsgConjuntoDividido;
     return std::nullopt;
@@ -66,17 +69,20 @@ OperationResult GerarRota(data::Database& db, int grupo, int rota, const QString
 {
     try {
         data::Transaction transaction(db);
-        if (!lockRoute(db, grupo, rota, QString::number(Recebido)) || !data::setRouteStatus(db, grupo, rota, Recebido, CargaEmAndamento))
+        if (!lockRoute(db, grupo, rota, QString::number(Recebido)) ||
+            !data::setRouteStatus(db, grupo, rota, Recebido, CargaEmAndamento))
             return OperationResult::failure(msgNaoLiberadosCarga(grupo, rota));
 
-        const OperationResult written = EscreverArquivoCarga(db, {grupo, rota, arquivo, apenasColeta, {}}, progress);
+        const OperationResult written =
+            EscreverArquivoCarga(db, {grupo, rota, arquivo, apenasColeta, {}}, progress);
         if (!written.ok)
             return written;
 
-        SqlQuery loaded(db, QStringLiteral("update roteiros set rt_ind_leitura = :carregado, rt_data_carga = %1, "
-                                           "rt_carga_coleta = :coleta where rt_grupo = :g and rt_rota = :r "
-                                           "and rt_ind_leitura = :andamento")
-                                .arg(db.dialect().now()));
+        SqlQuery loaded(db,
+                        QStringLiteral("update roteiros set rt_ind_leitura = :carregado, rt_data_carga = %1, "
+                                       "rt_carga_coleta = :coleta where rt_grupo = :g and rt_rota = :r "
+                                       "and rt_ind_leitura = :andamento")
+                            .arg(db.dialect().now()));
         loaded.bind(QStringLiteral(":carregado"), Carregado)
             .bind(QStringLiteral(":coleta"), apenasColeta ? 1 : 0)
             .bind(QStringLiteral(":g"), grupo)
@@ -102,9 +108,13 @@ OperationResult DesfazerRota(data::Database& db, int grupo, int rota)
         data::Transaction transaction(db);
         if (!lockRoute(db, grupo, rota, QStringLiteral("%1, %2").arg(Carregado).arg(CargaEmAndamento)))
             return OperationResult::failure(msgNaoLiberadosDesfazer(grupo, rota));
-        SqlQuery undo(db, QStringLiteral("update roteiros set rt_ind_leitura = :recebido, rt_data_carga = null "
-                                         "where rt_grupo = :g and rt_rota = :r"));
-        undo.bind(QStringLiteral(":recebido"), Recebido).bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+        SqlQuery undo(db,
+                      QStringLiteral("update roteiros set rt_ind_leitura = :recebido, rt_data_carga = null "
+                                     "where rt_grupo = :g and rt_rota = :r"));
+        undo.bind(QStringLiteral(":recebido"), Recebido)
+            .bind(QStringLiteral(":g"), grupo)
+            .bind(QStringLiteral(":r"), rota)
+            .exec();
         transaction.commit();
         return OperationResult::success();
     } catch (const data::DatabaseError& e) {
@@ -118,8 +128,8 @@ OperationResult DesfazerMovimento(data::Database&, int)
     return OperationResult::success();
 }
 
-GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& request, data::ProgressSink* total,
-                                data::ProgressSink* rota)
+GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& request,
+                                data::ProgressSink* total, data::ProgressSink* rota)
 {
     GroupLoadResult result;
     std::vector<data::RouteKey> routes;
@@ -143,7 +153,8 @@ GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& requ
     std::vector<QString> written;
     for (const data::RouteKey& route : routes) {
         const QString file = QDir(request.pastaCarga).filePath(NomeArquivoCarga(route.grupo, route.rota));
-        const OperationResult generated = GerarRota(db, route.grupo, route.rota, file, request.apenasColeta, rota);
+        const OperationResult generated =
+            GerarRota(db, route.grupo, route.rota, file, request.apenasColeta, rota);
         if (!generated.ok) {
             // The routes of this run go back, latest first; the later ones are left alone.
             for (std::size_t i = written.size(); i-- > 0;) {
@@ -165,7 +176,8 @@ GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& requ
     return result;
 }
 
-GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::ProgressSink* total, QStringList* avisos)
+GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::ProgressSink* total,
+                                   QStringList* avisos)
 {
     GroupLoadResult result;
     const OperationResult movement = DesfazerMovimento(db, grupo);

@@ -13,8 +13,8 @@ namespace tarvelo::load {
 // Writes one route's load file and moves the route from 1 to 2, in one
 // transaction: a route whose file cannot be written stays at 1 and its file
 // is removed. `arquivo` is the local path of the file.
-data::OperationResult GerarRota(data::Database& db, int grupo, int rota, const QString& arquivo, bool apenasColeta,
-                                data::ProgressSink* progress = nullptr);
+data::OperationResult GerarRota(data::Database& db, int grupo, int rota, const QString& arquivo,
+                                bool apenasColeta, data::ProgressSink* progress = nullptr);
 
 // Puts a loaded route (2, or 6 left by an older program) back to 1.
 data::OperationResult DesfazerRota(data::Database& db, int grupo, int rota);
@@ -33,8 +33,8 @@ struct GroupLoadResult {
 
 struct GroupLoadRequest {
     int grupo = 0;
-    QString pastaCarga;   // local load folder
-    QString scriptCopia;  // local path of the site's copy script, started when it exists
+    QString pastaCarga;  // local load folder
+    QString scriptCopia; // local path of the site's copy script, started when it exists
     bool apenasColeta = false;
 };
 
@@ -44,8 +44,8 @@ struct GroupLoadRequest {
 // the routes loaded before it in this run go back to 1 with their files
 // deleted, and the later ones are left alone. After the last route the
 // copy script, when the site has one, is started.
-GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& request, data::ProgressSink* total = nullptr,
-                                data::ProgressSink* rota = nullptr);
+GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& request,
+                                data::ProgressSink* total = nullptr, data::ProgressSink* rota = nullptr);
 
 // The undo-load window's processing: the group's on-line load is removed
 // (a failure there is reported and the undo goes on), then every route at 2

@@ -34,16 +34,18 @@ std::vector<data::RouteKey> routes(data::Database& db, int grupo, const QString&
 
 std::vector<exchange::OfferedGroup> GruposParaCarga(data::Database& db)
 {
-    return groups(db, QStringLiteral("select distinct rt_grupo, rt_referencia from roteiros where rt_ind_leitura = 1 "
-                                     "order by rt_referencia, rt_grupo"));
+    return groups(
+        db, QStringLiteral("select distinct rt_grupo, rt_referencia from roteiros where rt_ind_leitura = 1 "
+                           "order by rt_referencia, rt_grupo"));
 }
 
 std::vector<exchange::OfferedGroup> GruposParaDesfazerCarga(data::Database& db)
 {
-    return groups(db, QStringLiteral("select distinct R.rt_grupo, R.rt_referencia from roteiros R "
-                                     "where R.rt_ind_leitura in (2, 6) and not exists (select 1 from roteiros R2 "
-                                     "where R2.rt_grupo = R.rt_grupo and R2.rt_referencia = R.rt_referencia "
-                                     "and R2.rt_ind_leitura not in (2, 6)) order by R.rt_referencia, R.rt_grupo"));
+    return groups(
+        db, QStringLiteral("select distinct R.rt_grupo, R.rt_referencia from roteiros R "
+                           "where R.rt_ind_leitura in (2, 6) and not exists (select 1 from roteiros R2 "
+                           "where R2.rt_grupo = R.rt_grupo and R2.rt_referencia = R.rt_referencia "
+                           "and R2.rt_ind_leitura not in (2, 6)) order by R.rt_referencia, R.rt_grupo"));
 }
 
 std::vector<data::RouteKey> RotasParaCarga(data::Database& db, int grupo)

@@ -20,14 +20,16 @@ inline QString msgErroCriarDiretorio(const QString& pasta)
 {
     return QStringLiteral("Erro ao Criar Diretório %1\rA Carga não pode ser gerada.").arg(pasta);
 }
-inline const QString kMsgTentarGerar = QStringLiteral("Não Foi Possível Gerar a Carga para este Grupo.\rTentar Novamente.");
+inline const QString kMsgTentarGerar =
+    QStringLiteral("Não Foi Possível Gerar a Carga para este Grupo.\rTentar Novamente.");
 inline const QString kMsgTentarDesfazer =
     QStringLiteral("Não Foi Possível Desfazer a Carga para este Grupo.\rTentar Novamente.");
 inline const QString kOndeDesfazCarga = QStringLiteral(" ao Desfazer a Carga.");
 inline const QString kOndeGerarCarga = QStringLiteral(" ao Gerar a Carga.");
-inline const QString kMsgApenasColeta = QStringLiteral(
-    "Foi selecionada opção para gerar apenas dados para coleta !\rNão serão incluídos no arquivos os dados:\r- Segundas "
-    "Vias\r- Aviso de débitos\r- Notificações de débitos\rConfirma o processamento ?");
+inline const QString kMsgApenasColeta =
+    QStringLiteral("Foi selecionada opção para gerar apenas dados para coleta !\rNão serão incluídos no "
+                   "arquivos os dados:\r- Segundas "
+                   "Vias\r- Aviso de débitos\r- Notificações de débitos\rConfirma o processamento ?");
 
 // The largest route a collector takes.
 inline constexpr int kLigacoesPorRota = 350;

@@ -5,7 +5,8 @@
 
 namespace tarvelo::reports {
 
-std::vector<ReceptionFinding> OcorrenciasRecepcao(data::Database& db, int grupo) {
+std::vector<ReceptionFinding> OcorrenciasRecepcao(data::Database& db, int grupo)
+{
     // Ordered by table, then connection, so a connection's findings sit together.
     data::SqlQuery q(db,
                      QStringLiteral("select ro_grupo, ro_referencia, ro_tabela, ro_matricula, ro_descricao "

@@ -22,9 +22,10 @@ namespace {
 
 std::vector<RouteReturn> routes(data::Database& db, const QString& statuses, const QString& pasta)
 {
-    data::SqlQuery q(db, QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros "
-                                        "where rt_ind_leitura in (%1) order by rt_referencia, rt_grupo, rt_rota")
-                             .arg(statuses));
+    data::SqlQuery q(db,
+                     QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros "
+                                    "where rt_ind_leitura in (%1) order by rt_referencia, rt_grupo, rt_rota")
+                         .arg(statuses));
     q.exec();
     std::vector<RouteReturn> list;
     while (q.next()) {
@@ -38,19 +39,22 @@ std::vector<RouteReturn> routes(data::Database& db, const QString& statuses, con
 
 // Moves a processed file into the backup folder of its reference; every
 // trouble is told to the operator and the processing goes on.
-void backup(const QString& pastaRetorno, const QString& arquivo, const QString& referencia, data::Prompter& prompter)
+void backup(const QString& pastaRetorno, const QString& arquivo, const QString& referencia,
+            data::Prompter& prompter)
 {
     const QString nome = QFileInfo(arquivo).fileName();
     const QString pastaBackup = QDir(pastaRetorno).filePath(QStringLiteral("Backup"));
     if (!QDir().mkpath(pastaBackup)) {
-        prompter.error(QStringLiteral("Erro ao Criar Diretório %1\rArquivo %2 não terá Backup.").arg(pastaBackup, nome));
+        prompter.error(
+            QStringLiteral("Erro ao Criar Diretório %1\rArquivo %2 não terá Backup.").arg(pastaBackup, nome));
         return;
     }
     const QString pastaReferencia = QDir(pastaBackup).filePath(referencia);
     if (!QDir().mkpath(pastaReferencia)) {
-        prompter.error(QStringLiteral("Erro ao Criar Diretório de referência dentro da pasta %1\rArquivo %2 não terá "
-                                      "Backup.")
-                           .arg(pastaBackup, nome));
+        prompter.error(
+            QStringLiteral("Erro ao Criar Diretório de referência dentro da pasta %1\rArquivo %2 não terá "
+                           "Backup.")
+                .arg(pastaBackup, nome));
         return;
     }
     const QString destino = QDir(pastaReferencia).filePath(nome);
@@ -60,7 +64,8 @@ void backup(const QString& pastaRetorno, const QString& arquivo, const QString& 
         return;
     }
     if (!QFile::remove(arquivo))
-        prompter.error(QStringLiteral("Erro ao Excluir Arquivo.\rArquivo %1 Deverá Ser Excluido Manualmente.").arg(nome));
+        prompter.error(QStringLiteral("Erro ao Excluir Arquivo.\rArquivo %1 Deverá Ser Excluido Manualmente.")
+                           .arg(nome));
 }
 
 } // namespace
@@ -86,18 +91,20 @@ std::vector<RouteReturn> ArquivosPendentes(data::Database& db, const QString& pa
 
 QString linhaDoRoteiro(const RouteReturn& route)
 {
-    return QStringLiteral("Grupo ") + QString::number(route.grupo).rightJustified(2, QLatin1Char('0'), true)
-           + QStringLiteral("   -   Rota ") + QString::number(route.rota).rightJustified(3, QLatin1Char('0'), true)
-           + QStringLiteral("   -   ") + route.referencia.toString(QStringLiteral("MM/yyyy"));
+    return QStringLiteral("Grupo ") + QString::number(route.grupo).rightJustified(2, QLatin1Char('0'), true) +
+           QStringLiteral("   -   Rota ") +
+           QString::number(route.rota).rightJustified(3, QLatin1Char('0'), true) + QStringLiteral("   -   ") +
+           route.referencia.toString(QStringLiteral("MM/yyyy"));
 }
 
 OperationResult DesfazerRetorno(data::Database& db, int grupo, int rota)
 {
     try {
         data::Transaction transaction(db);
-        data::SqlQuery lock(db, QStringLiteral("select rt_ind_leitura from roteiros where rt_grupo = :g and rt_rota = :r "
-                                               "and rt_ind_leitura in (3, 4)%1")
-                                    .arg(db.dialect().forUpdate()));
+        data::SqlQuery lock(
+            db, QStringLiteral("select rt_ind_leitura from roteiros where rt_grupo = :g and rt_rota = :r "
+                               "and rt_ind_leitura in (3, 4)%1")
+                    .arg(db.dialect().forUpdate()));
         lock.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
         int rows = 0;
         while (lock.next())
@@ -111,7 +118,8 @@ OperationResult DesfazerRetorno(data::Database& db, int grupo, int rota)
             "delete from medicao where md_grupo = :g and md_rota = :r",
             "delete from descarga_seg_vias where ds_grupo = :g and ds_rota = :r",
             "delete from descarga_alteracoes where al_grupo = :g and al_rota = :r",
-            "update roteiros set rt_ind_leitura = 2, rt_data_descarga = null where rt_grupo = :g and rt_rota = :r",
+            "update roteiros set rt_ind_leitura = 2, rt_data_descarga = null where rt_grupo = :g and rt_rota "
+            "= :r",
         };
         for (const char* sql : statements) {
             data::SqlQuery q(db, QString::fromLatin1(sql));
@@ -124,8 +132,8 @@ OperationResult DesfazerRetorno(data::Database& db, int grupo, int rota)
     }
 }
 
-ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptions& options, data::Prompter& prompter,
-                                     data::ProgressSink* progress)
+ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptions& options,
+                                     data::Prompter& prompter, data::ProgressSink* progress)
 {
     ReturnFolderResult result;
     if (!QDir().mkpath(options.pastaRetorno)) {
@@ -139,8 +147,8 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
         std::optional<RouteReturn> next;
         try {
             for (const RouteReturn& route : ArquivosPendentes(db, options.pastaRetorno))
-                if ((!options.grupo || route.grupo == *options.grupo) && (!options.rota || route.rota == *options.rota)
-                    && !taken.contains(route.arquivo)) {
+                if ((!options.grupo || route.grupo == *options.grupo) &&
+                    (!options.rota || route.rota == *options.rota) && !taken.contains(route.arquivo)) {
                     next = route;
                     break;
                 }

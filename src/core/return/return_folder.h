@@ -37,10 +37,10 @@ QString linhaDoRoteiro(const RouteReturn& route);
 data::OperationResult DesfazerRetorno(data::Database& db, int grupo, int rota);
 
 struct ReturnFolderOptions {
-    QString pastaRetorno;          // local return folder
+    QString pastaRetorno; // local return folder
     bool usuarioEspecial = false;
-    std::optional<int> grupo;      // only this group's files
-    std::optional<int> rota;       // only this route's file
+    std::optional<int> grupo; // only this group's files
+    std::optional<int> rota;  // only this route's file
 };
 
 struct ReturnFolderResult {
@@ -54,13 +54,15 @@ struct ReturnFolderResult {
 // the backup folder of its header's reference. The first failed import stops
 // the processing; its file stays. Every message goes through the prompter as
 // the window shows it; each file is taken at most once per run.
-ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptions& options, data::Prompter& prompter,
-                                     data::ProgressSink* progress = nullptr);
+ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptions& options,
+                                     data::Prompter& prompter, data::ProgressSink* progress = nullptr);
 
-inline const QString kMsgTentarRetorno = QStringLiteral("Não Foi Possível Fazer Retorno para este Roteiro.\rTentar Novamente.");
-inline const QString kMsgReferenciaAnterior = QStringLiteral(
-    "Não Foi Possível Fazer Retorno para este Roteiro.\rArquivo é de uma referência anterior e será movido para pasta "
-    "backup.");
+inline const QString kMsgTentarRetorno =
+    QStringLiteral("Não Foi Possível Fazer Retorno para este Roteiro.\rTentar Novamente.");
+inline const QString kMsgReferenciaAnterior =
+    QStringLiteral("Não Foi Possível Fazer Retorno para este Roteiro.\rArquivo é de uma referência anterior "
+                   "e será movido para pasta "
+                   "backup.");
 inline const QString kMsgRetornoNaoLiberadoDesfazer =
     QStringLiteral("Este roteiro não está liberado para ser desfeita a Retorno");
 inline const QString kOndeDesfazRetorno = QStringLiteral(" ao Desfazer Retorno.");

@@ -63,19 +63,21 @@ QDate routeReference(data::Database& db, int grupo, int rota)
 
 // The agent the non-executed connections are put down to when the file held
 // no connection result: the operator chooses among the group's agents.
-std::optional<int> chooseAgent(data::Database& db, int grupo, const QDate& referencia, data::Prompter* prompter)
+std::optional<int> chooseAgent(data::Database& db, int grupo, const QDate& referencia,
+                               data::Prompter* prompter)
 {
     if (prompter)
         prompter->information(kMsgSelecionarAgente);
-    SqlQuery q(db, QStringLiteral("select ag_codigo, ag_nome from agentes where ag_grupo = :g and ag_referencia = %1 "
-                                  "order by ag_codigo")
+    SqlQuery q(db, QStringLiteral(
+                       "select ag_codigo, ag_nome from agentes where ag_grupo = :g and ag_referencia = %1 "
+                       "order by ag_codigo")
                        .arg(db.dialect().timestampParameter(QStringLiteral(":ref"))));
     q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":ref"), referencia).exec();
     QStringList items;
     std::vector<int> codes;
     while (q.next()) {
-        items << QString::number(q.toInt(0)).rightJustified(3, QLatin1Char('0'), true) + QStringLiteral("   -   ")
-                     + q.toText(1);
+        items << QString::number(q.toInt(0)).rightJustified(3, QLatin1Char('0'), true) +
+                     QStringLiteral("   -   ") + q.toText(1);
         codes.push_back(q.toInt(0));
     }
     if (codes.empty()) {
@@ -92,9 +94,10 @@ std::optional<int> chooseAgent(data::Database& db, int grupo, const QDate& refer
 // The route goes to 4 when every connection is concluded, else to 3.
 bool writeRouteStatus(data::Database& db, int grupo, int rota)
 {
-    SqlQuery pending(db, QStringLiteral("select (select count(*) from carga where cg_grupo = :g and cg_rota = :r) - "
-                                        "(select count(*) from descarga where dg_grupo = :g and dg_rota = :r "
-                                        "and dg_status = 5)"));
+    SqlQuery pending(
+        db, QStringLiteral("select (select count(*) from carga where cg_grupo = :g and cg_rota = :r) - "
+                           "(select count(*) from descarga where dg_grupo = :g and dg_rota = :r "
+                           "and dg_status = 5)"));
     const bool allConcluded =
         pending.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).scalar().toInt() < 1;
     onRoute(db,
@@ -102,7 +105,8 @@ bool writeRouteStatus(data::Database& db, int grupo, int rota)
                            "where rt_grupo = :g and rt_rota = :r")
                 .arg(db.dialect().now()),
             grupo, rota,
-            {{QStringLiteral(":status"), allConcluded ? data::RouteStatus::Finalizado : data::RouteStatus::Retornado}});
+            {{QStringLiteral(":status"),
+              allConcluded ? data::RouteStatus::Finalizado : data::RouteStatus::Retornado}});
     return allConcluded;
 }
 
@@ -114,14 +118,15 @@ void insertNonExecuted(data::Database& db, int grupo, int rota, int agente)
         "coalesce((select min(dg_data_leitura) from descarga where dg_grupo = :g and dg_rota = :r), "
         "(select rt_leitura_prev from roteiros where rt_grupo = :g and rt_rota = :r))");
     onRoute(db,
-            QStringLiteral("insert into descarga (dg_grupo, dg_setor, dg_rota, dg_referencia, dg_matricula, "
-                           "dg_situacao_consumo, dg_dias_consumo, dg_flag_calculada, dg_flag_emitida, dg_flag_cortado, "
-                           "dg_flag_aviso, dg_forma_entrega, dg_data_leitura, dg_vias, dg_motivo_nao_faturamento, "
-                           "dg_status, dg_agente, dg_flag_fraude) "
-                           "select C.cg_grupo, C.cg_setor, C.cg_rota, C.cg_referencia, C.cg_matricula, 13, %1, "
-                           "'N', 'N', 'N', 'N', 7, %2, 3, 6, 0, :agente, 'N' from carga C "
-                           "where C.cg_grupo = :g and C.cg_rota = :r and C.cg_matricula not in "
-                           "(select dg_matricula from descarga where dg_grupo = :g and dg_rota = :r)")
+            QStringLiteral(
+                "insert into descarga (dg_grupo, dg_setor, dg_rota, dg_referencia, dg_matricula, "
+                "dg_situacao_consumo, dg_dias_consumo, dg_flag_calculada, dg_flag_emitida, dg_flag_cortado, "
+                "dg_flag_aviso, dg_forma_entrega, dg_data_leitura, dg_vias, dg_motivo_nao_faturamento, "
+                "dg_status, dg_agente, dg_flag_fraude) "
+                "select C.cg_grupo, C.cg_setor, C.cg_rota, C.cg_referencia, C.cg_matricula, 13, %1, "
+                "'N', 'N', 'N', 'N', 7, %2, 3, 6, 0, :agente, 'N' from carga C "
+                "where C.cg_grupo = :g and C.cg_rota = :r and C.cg_matricula not in "
+                "(select dg_matricula from descarga where dg_grupo = :g and dg_rota = :r)")
                 .arg(d.dayDiff(QStringLiteral("C.cg_data_leit_ant"), firstReading), firstReading),
             grupo, rota, {{QStringLiteral(":agente"), agente}});
 }
@@ -135,32 +140,37 @@ void officeWork(data::Database& db, int grupo, int rota, data::ProgressSink* pro
         if (progress)
             progress->advance(1);
     }
-    const std::vector<int> toEmit =
-        connectionsWhere(db, QStringLiteral("(dg_status = 2 or dg_vias = 4) and cg_flag_emite_conta = 'S'"), grupo, rota);
+    const std::vector<int> toEmit = connectionsWhere(
+        db, QStringLiteral("(dg_status = 2 or dg_vias = 4) and cg_flag_emite_conta = 'S'"), grupo, rota);
     for (int matricula : toEmit) {
         engine.GerarDadosConta(matricula, grupo, rota);
-        onRoute(db, QStringLiteral("update descarga set dg_flag_emitida = 'O' where dg_grupo = :g and dg_rota = :r "
-                                   "and dg_matricula = :m"),
-                grupo, rota, {{QStringLiteral(":m"), matricula}});
+        onRoute(
+            db,
+            QStringLiteral("update descarga set dg_flag_emitida = 'O' where dg_grupo = :g and dg_rota = :r "
+                           "and dg_matricula = :m"),
+            grupo, rota, {{QStringLiteral(":m"), matricula}});
     }
-    onRoute(db, QStringLiteral("update descarga set dg_status = 5 where dg_grupo = :g and dg_rota = :r and dg_status = 2"),
+    onRoute(db,
+            QStringLiteral(
+                "update descarga set dg_status = 5 where dg_grupo = :g and dg_rota = :r and dg_status = 2"),
             grupo, rota);
     // A concluded member of a set of type 2, 3, 8 or 9 waits while its set is in critique.
     onRoute(db,
-            QStringLiteral("update descarga set dg_status = 1 where dg_grupo = :g and dg_rota = :r and dg_status = 5 "
-                           "and dg_matricula in (select C.cg_matricula from carga C where C.cg_grupo = :g "
-                           "and C.cg_rota = :r and C.cg_ident_consumidor in (2, 3, 8, 9) and C.cg_matricula_pai in "
-                           "(select distinct C2.cg_matricula_pai from descarga D2, carga C2 where D2.dg_grupo = :g "
-                           "and D2.dg_rota = :r and D2.dg_status = 4 and C2.cg_matricula_pai > 0 "
-                           "and C2.cg_grupo = D2.dg_grupo and C2.cg_rota = D2.dg_rota "
-                           "and C2.cg_matricula = D2.dg_matricula))"),
+            QStringLiteral(
+                "update descarga set dg_status = 1 where dg_grupo = :g and dg_rota = :r and dg_status = 5 "
+                "and dg_matricula in (select C.cg_matricula from carga C where C.cg_grupo = :g "
+                "and C.cg_rota = :r and C.cg_ident_consumidor in (2, 3, 8, 9) and C.cg_matricula_pai in "
+                "(select distinct C2.cg_matricula_pai from descarga D2, carga C2 where D2.dg_grupo = :g "
+                "and D2.dg_rota = :r and D2.dg_status = 4 and C2.cg_matricula_pai > 0 "
+                "and C2.cg_grupo = D2.dg_grupo and C2.cg_rota = D2.dg_rota "
+                "and C2.cg_matricula = D2.dg_matricula))"),
             grupo, rota);
 }
 
 } // namespace
 
-ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest& request, data::ProgressSink* progress,
-                                   data::Prompter* prompter)
+ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest& request,
+                                   data::ProgressSink* progress, data::Prompter* prompter)
 {
     ReturnImportResult result;
     const int g = request.grupo;
@@ -182,8 +192,8 @@ ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest
         if (progress)
             progress->begin(2, QStringLiteral("Retorno do grupo %1, rota %2").arg(g).arg(r));
         ReturnRecordStore store(db, g, r);
-        const ReturnReadResult read = LerArquivoRetorno(file, {g, r, referencia}, store,
-                                                        {request.usuarioEspecial, prompter});
+        const ReturnReadResult read =
+            LerArquivoRetorno(file, {g, r, referencia}, store, {request.usuarioEspecial, prompter});
         file.close();
         result.referencia = read.referencia;
         if (!read.resultado.ok) {
@@ -196,16 +206,20 @@ ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest
             progress->advance(1);
 
         // Sectors the file does not carry come from the connections.
-        onRoute(db, QStringLiteral("update descarga set dg_setor = (select max(cg_setor) from carga where cg_grupo = :g "
-                                   "and cg_rota = :r and cg_matricula = dg_matricula) where dg_grupo = :g "
-                                   "and dg_rota = :r and dg_setor is null"),
+        onRoute(db,
+                QStringLiteral(
+                    "update descarga set dg_setor = (select max(cg_setor) from carga where cg_grupo = :g "
+                    "and cg_rota = :r and cg_matricula = dg_matricula) where dg_grupo = :g "
+                    "and dg_rota = :r and dg_setor is null"),
                 g, r);
-        onRoute(db, QStringLiteral("update descarga_seg_vias set ds_setor = (select max(cg_setor) from carga "
-                                   "where cg_grupo = :g and cg_rota = :r and cg_matricula = ds_matricula) "
-                                   "where ds_grupo = :g and ds_rota = :r and ds_setor is null"),
+        onRoute(db,
+                QStringLiteral("update descarga_seg_vias set ds_setor = (select max(cg_setor) from carga "
+                               "where cg_grupo = :g and cg_rota = :r and cg_matricula = ds_matricula) "
+                               "where ds_grupo = :g and ds_rota = :r and ds_setor is null"),
                 g, r);
 
-        const QDate mesDoArquivo = QDate::fromString(read.referencia + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+        const QDate mesDoArquivo =
+            QDate::fromString(read.referencia + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
         const std::optional<int> agente =
             store.ultimoAgente() ? store.ultimoAgente() : chooseAgent(db, g, mesDoArquivo, prompter);
         if (!agente) {
@@ -214,30 +228,41 @@ ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest
         }
         insertNonExecuted(db, g, r, *agente);
 
-        onRoute(db, QStringLiteral("update descarga set dg_vias = 1 where dg_grupo = :g and dg_rota = :r and dg_vias = 0 "
-                                   "and dg_flag_emitida = 'S' and dg_flag_calculada = 'S'"),
+        onRoute(db,
+                QStringLiteral(
+                    "update descarga set dg_vias = 1 where dg_grupo = :g and dg_rota = :r and dg_vias = 0 "
+                    "and dg_flag_emitida = 'S' and dg_flag_calculada = 'S'"),
                 g, r);
-        onRoute(db, QStringLiteral("update descarga set dg_forma_entrega = 8 where dg_grupo = :g and dg_rota = :r "
-                                   "and dg_forma_entrega = 0 and dg_flag_emitida = 'S' and dg_flag_calculada = 'S'"),
-                g, r);
-        onRoute(db, QStringLiteral("update descarga set dg_forma_entrega = 8 where dg_grupo = :g and dg_rota = :r "
-                                   "and dg_forma_entrega = 0 and dg_vias in (1, 2)"),
-                g, r);
-        onRoute(db, QStringLiteral("delete from descarga_alteracoes where al_grupo = :g and al_rota = :r "
-                                   "and trim(coalesce(al_descricao, '')) = ''"),
+        onRoute(
+            db,
+            QStringLiteral("update descarga set dg_forma_entrega = 8 where dg_grupo = :g and dg_rota = :r "
+                           "and dg_forma_entrega = 0 and dg_flag_emitida = 'S' and dg_flag_calculada = 'S'"),
+            g, r);
+        onRoute(
+            db,
+            QStringLiteral("update descarga set dg_forma_entrega = 8 where dg_grupo = :g and dg_rota = :r "
+                           "and dg_forma_entrega = 0 and dg_vias in (1, 2)"),
+            g, r);
+        onRoute(db,
+                QStringLiteral("delete from descarga_alteracoes where al_grupo = :g and al_rota = :r "
+                               "and trim(coalesce(al_descricao, '')) = ''"),
                 g, r);
 
         if (!writeRouteStatus(db, g, r)) {
             try {
                 // Connections nobody read: to critique, or calculated from their set.
-                onRoute(db, QStringLiteral("update descarga set dg_status = 4 where dg_grupo = :g and dg_rota = :r "
-                                           "and dg_status = 0 and dg_matricula in (select cg_matricula from carga "
-                                           "where cg_grupo = :g and cg_rota = :r and cg_virtual = 'N')"),
-                        g, r);
-                onRoute(db, QStringLiteral("update descarga set dg_status = 1 where dg_grupo = :g and dg_rota = :r "
-                                           "and dg_status = 0 and dg_matricula in (select cg_matricula from carga "
-                                           "where cg_grupo = :g and cg_rota = :r and cg_virtual = 'S')"),
-                        g, r);
+                onRoute(
+                    db,
+                    QStringLiteral("update descarga set dg_status = 4 where dg_grupo = :g and dg_rota = :r "
+                                   "and dg_status = 0 and dg_matricula in (select cg_matricula from carga "
+                                   "where cg_grupo = :g and cg_rota = :r and cg_virtual = 'N')"),
+                    g, r);
+                onRoute(
+                    db,
+                    QStringLiteral("update descarga set dg_status = 1 where dg_grupo = :g and dg_rota = :r "
+                                   "and dg_status = 0 and dg_matricula in (select cg_matricula from carga "
+                                   "where cg_grupo = :g and cg_rota = :r and cg_virtual = 'S')"),
+                    g, r);
             } catch (const data::DatabaseError& e) {
                 result.resultado = OperationResult::failure(erroNaoExecutados(e.text()));
                 return result;

@@ -39,22 +39,26 @@ struct ReturnImportResult {
 // file holds no connection result, asks which agent should have read the route
 // (`choose` over "NNN   -   Name" items); a cancelled choice stops the import.
 ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest& request,
-                                   data::ProgressSink* progress = nullptr, data::Prompter* prompter = nullptr);
+                                   data::ProgressSink* progress = nullptr,
+                                   data::Prompter* prompter = nullptr);
 
-inline const QString kMsgRoteiroNaoLiberado = QStringLiteral("Este roteiro não está liberado para ser descarregado");
+inline const QString kMsgRoteiroNaoLiberado =
+    QStringLiteral("Este roteiro não está liberado para ser descarregado");
 inline const QString kMsgSelecionarAgente =
     QStringLiteral("Selecionar Agente que deveria ter efetuado a coleta dos dados!");
 inline const QString kMsgSemAgentes = QStringLiteral("Não Existem Agentes na Tabela de Agentes.");
 inline const QString kMsgSelecioneAgente = QStringLiteral("Selecione um Agente !");
 inline QString msgLigacaoSemEconomias(int matricula)
 {
-    return QStringLiteral("A ligação %1 não tem economias cadastradas: o consumo faturado por categoria não pode ser "
-                          "calculado.\rO retorno deste roteiro não foi importado.")
+    return QStringLiteral(
+               "A ligação %1 não tem economias cadastradas: o consumo faturado por categoria não pode ser "
+               "calculado.\rO retorno deste roteiro não foi importado.")
         .arg(matricula);
 }
 inline QString erroNaoExecutados(const QString& detail)
 {
-    return app::unexpectedError(QStringLiteral(" no processamento dos clientes não executados em campo."), detail);
+    return app::unexpectedError(QStringLiteral(" no processamento dos clientes não executados em campo."),
+                                detail);
 }
 
 } // namespace tarvelo::retorno

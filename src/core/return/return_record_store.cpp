@@ -4,10 +4,10 @@
 #include "core/data/bulk_insert.h"
 #include "core/data/database.h"
 #include "core/data/route_lifecycle.h"
+#include "core/data/routines.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
 #include "core/data/status_codes.h"
-#include "core/data/routines.h"
 #include "return_import.h"
 #include "return_messages.h"
 
@@ -27,20 +27,59 @@ QString flag(bool value)
     return value ? QStringLiteral("S") : QStringLiteral("N");
 }
 
-const QStringList kDescargaColumns = {
-    "dg_grupo", "dg_setor", "dg_rota", "dg_referencia", "dg_matricula", "dg_leitura_real", "dg_leitura_ajustada",
-    "dg_consumo_medido", "dg_consumo_medido_esg", "dg_consumo_ajustado", "dg_consumo_ajustado_esg",
-    "dg_consumo_rateado", "dg_consumo_rateado_esg",
-    "dg_consumo_faturado_res", "dg_consumo_faturado_com", "dg_consumo_faturado_ind", "dg_consumo_faturado_pub",
-    "dg_consumo_faturado_soc", "dg_consumo_faturado_ea",
-    "dg_consumo_faturado_esg_res", "dg_consumo_faturado_esg_com", "dg_consumo_faturado_esg_ind",
-    "dg_consumo_faturado_esg_pub", "dg_consumo_faturado_esg_soc", "dg_consumo_faturado_esg_ea",
-    "dg_situacao_consumo", "dg_dias_consumo", "dg_ocorrencia", "dg_ocorrencia2",
-    "dg_flag_calculada", "dg_flag_emitida", "dg_flag_lido", "dg_flag_cortado", "dg_flag_aviso", "dg_flag_fraude",
-    "dg_valor_agua", "dg_valor_esgoto", "dg_valor_servico", "dg_valor_credito", "dg_valor_saldo_credito",
-    "dg_valor_devolucao", "dg_valor_saldo_debito", "dg_valor_ir", "dg_valor_csll", "dg_valor_pis", "dg_valor_cofins",
-    "dg_leitura_agente", "dg_forma_entrega", "dg_data_leitura", "dg_vias", "dg_motivo_nao_faturamento", "dg_status",
-    "dg_agente"};
+const QStringList kDescargaColumns = {"dg_grupo",
+                                      "dg_setor",
+                                      "dg_rota",
+                                      "dg_referencia",
+                                      "dg_matricula",
+                                      "dg_leitura_real",
+                                      "dg_leitura_ajustada",
+                                      "dg_consumo_medido",
+                                      "dg_consumo_medido_esg",
+                                      "dg_consumo_ajustado",
+                                      "dg_consumo_ajustado_esg",
+                                      "dg_consumo_rateado",
+                                      "dg_consumo_rateado_esg",
+                                      "dg_consumo_faturado_res",
+                                      "dg_consumo_faturado_com",
+                                      "dg_consumo_faturado_ind",
+                                      "dg_consumo_faturado_pub",
+                                      "dg_consumo_faturado_soc",
+                                      "dg_consumo_faturado_ea",
+                                      "dg_consumo_faturado_esg_res",
+                                      "dg_consumo_faturado_esg_com",
+                                      "dg_consumo_faturado_esg_ind",
+                                      "dg_consumo_faturado_esg_pub",
+                                      "dg_consumo_faturado_esg_soc",
+                                      "dg_consumo_faturado_esg_ea",
+                                      "dg_situacao_consumo",
+                                      "dg_dias_consumo",
+                                      "dg_ocorrencia",
+                                      "dg_ocorrencia2",
+                                      "dg_flag_calculada",
+                                      "dg_flag_emitida",
+                                      "dg_flag_lido",
+                                      "dg_flag_cortado",
+                                      "dg_flag_aviso",
+                                      "dg_flag_fraude",
+                                      "dg_valor_agua",
+                                      "dg_valor_esgoto",
+                                      "dg_valor_servico",
+                                      "dg_valor_credito",
+                                      "dg_valor_saldo_credito",
+                                      "dg_valor_devolucao",
+                                      "dg_valor_saldo_debito",
+                                      "dg_valor_ir",
+                                      "dg_valor_csll",
+                                      "dg_valor_pis",
+                                      "dg_valor_cofins",
+                                      "dg_leitura_agente",
+                                      "dg_forma_entrega",
+                                      "dg_data_leitura",
+                                      "dg_vias",
+                                      "dg_motivo_nao_faturamento",
+                                      "dg_status",
+                                      "dg_agente"};
 
 } // namespace
 
@@ -51,12 +90,12 @@ ReturnRecordStore::ReturnRecordStore(data::Database& db, int grupo, int rota)
     , m_descarga(std::make_unique<data::BulkInsert>(db, QStringLiteral("descarga"), kDescargaColumns))
     , m_segundasVias(std::make_unique<data::BulkInsert>(
           db, QStringLiteral("descarga_seg_vias"),
-          QStringList{"ds_grupo", "ds_setor", "ds_rota", "ds_referencia", "ds_matricula", "ds_referencia_seg_via",
-                      "ds_data_emissao"}))
-    , m_alteracoes(std::make_unique<data::BulkInsert>(
-          db, QStringLiteral("descarga_alteracoes"),
-          QStringList{"al_grupo", "al_rota", "al_referencia", "al_matricula", "al_tipo", "al_descricao", "al_agente",
-                      "al_datahora"}))
+          QStringList{"ds_grupo", "ds_setor", "ds_rota", "ds_referencia", "ds_matricula",
+                      "ds_referencia_seg_via", "ds_data_emissao"}))
+    , m_alteracoes(std::make_unique<data::BulkInsert>(db, QStringLiteral("descarga_alteracoes"),
+                                                      QStringList{"al_grupo", "al_rota", "al_referencia",
+                                                                  "al_matricula", "al_tipo", "al_descricao",
+                                                                  "al_agente", "al_datahora"}))
 {
     loadRoute();
 }
@@ -65,13 +104,18 @@ ReturnRecordStore::~ReturnRecordStore() = default;
 
 void ReturnRecordStore::loadRoute()
 {
-    data::SqlQuery connections(m_db, QStringLiteral(
-        "select cg_matricula, case when cg_flag_troca = 'S' then cg_leitura_inicial else cg_leitura_ant end, "
-        "cg_capacidade_hidrometro, cg_natureza_ligacao, cg_economia_res, cg_economia_com, cg_economia_ind, "
-        "cg_economia_pub, cg_economia_soc, cg_economia_ea, cg_flag_calcula_conta, cg_flag_emite_conta, "
-        "(select sum(coalesce(sr_valor, 0)) from servicos where sr_matricula = cg_matricula and sr_grupo = cg_grupo "
-        "and sr_ind_credito = 'S') "
-        "from carga where cg_grupo = :g and cg_rota = :r"));
+    data::SqlQuery connections(
+        m_db,
+        QStringLiteral(
+            "select cg_matricula, case when cg_flag_troca = 'S' then cg_leitura_inicial else cg_leitura_ant "
+            "end, "
+            "cg_capacidade_hidrometro, cg_natureza_ligacao, cg_economia_res, cg_economia_com, "
+            "cg_economia_ind, "
+            "cg_economia_pub, cg_economia_soc, cg_economia_ea, cg_flag_calcula_conta, cg_flag_emite_conta, "
+            "(select sum(coalesce(sr_valor, 0)) from servicos where sr_matricula = cg_matricula and sr_grupo "
+            "= cg_grupo "
+            "and sr_ind_credito = 'S') "
+            "from carga where cg_grupo = :g and cg_rota = :r"));
     connections.bind(QStringLiteral(":g"), m_grupo).bind(QStringLiteral(":r"), m_rota).exec();
     while (connections.next()) {
         Ligacao l;
@@ -88,9 +132,11 @@ void ReturnRecordStore::loadRoute()
     }
 
     // Connections found in the field are numbered -1, -2, ... after those the route already has.
-    data::SqlQuery lowest(m_db, QStringLiteral("select coalesce(min(al_matricula), 0) from descarga_alteracoes "
-                                               "where al_grupo = :g and al_rota = :r"));
-    const int min = lowest.bind(QStringLiteral(":g"), m_grupo).bind(QStringLiteral(":r"), m_rota).scalar().toInt();
+    data::SqlQuery lowest(m_db,
+                          QStringLiteral("select coalesce(min(al_matricula), 0) from descarga_alteracoes "
+                                         "where al_grupo = :g and al_rota = :r"));
+    const int min =
+        lowest.bind(QStringLiteral(":g"), m_grupo).bind(QStringLiteral(":r"), m_rota).scalar().toInt();
     m_proximaNova = min > 0 ? -1 : min - 1;
 }
 
@@ -137,8 +183,8 @@ OperationResult ReturnRecordStore::registroA(const RegistroA& a)
             economias += e;
         if (economias == 0)
             return OperationResult::failure(msgLigacaoSemEconomias(a.matricula));
-        const qint64 porEconomia =
-            static_cast<qint64>(billing::ArredondarDecimais(0, static_cast<double>(a.consumoAjustado) / economias));
+        const qint64 porEconomia = static_cast<qint64>(
+            billing::ArredondarDecimais(0, static_cast<double>(a.consumoAjustado) / economias));
         for (int i = 0; i < 6; ++i) {
             if (agua)
                 faturado[i] = l.economias[i] * porEconomia;
@@ -147,20 +193,53 @@ OperationResult ReturnRecordStore::registroA(const RegistroA& a)
         }
     }
 
-    const int status = data::connectionStatusFromReturn(a.vias, a.flagCalculada, a.flagEmitida, l.calculaConta, l.emiteConta);
-    std::vector<QVariant> row = {m_grupo, nullInt(), m_rota, data::dateToSql(m_referencia), a.matricula, a.leituraReal,
-                                 a.leituraAjustada, medido, medidoEsg, a.consumoAjustado, a.consumoAjustadoEsg,
-                                 a.consumoRateado, a.consumoRateadoEsg};
+    const int status = data::connectionStatusFromReturn(a.vias, a.flagCalculada, a.flagEmitida,
+                                                        l.calculaConta, l.emiteConta);
+    std::vector<QVariant> row = {m_grupo,
+                                 nullInt(),
+                                 m_rota,
+                                 data::dateToSql(m_referencia),
+                                 a.matricula,
+                                 a.leituraReal,
+                                 a.leituraAjustada,
+                                 medido,
+                                 medidoEsg,
+                                 a.consumoAjustado,
+                                 a.consumoAjustadoEsg,
+                                 a.consumoRateado,
+                                 a.consumoRateadoEsg};
     for (qint64 v : faturado)
         row.emplace_back(v);
     for (qint64 v : faturadoEsg)
         row.emplace_back(v);
-    row.insert(row.end(),
-               {a.situacaoConsumo, a.diasConsumo, a.ocorrencia, a.ocorrencia2 ? QVariant(*a.ocorrencia2) : nullInt(),
-                a.flagCalculada, a.flagEmitida, flag(a.lido), a.flagCortado, flag(a.aviso), flag(a.fraude), a.valorAgua,
-                a.valorEsgoto, a.valorServico, credito, a.valorSaldoCredito, a.valorDevolucao, a.valorSaldoDebito,
-                a.valorIr, a.valorCsll, a.valorPis, a.valorCofins, a.leituraAgente, a.formaEntrega,
-                data::dateTimeToSql(a.dataLeitura), a.vias, a.motivoNaoFaturamento, status, a.agente});
+    row.insert(row.end(), {a.situacaoConsumo,
+                           a.diasConsumo,
+                           a.ocorrencia,
+                           a.ocorrencia2 ? QVariant(*a.ocorrencia2) : nullInt(),
+                           a.flagCalculada,
+                           a.flagEmitida,
+                           flag(a.lido),
+                           a.flagCortado,
+                           flag(a.aviso),
+                           flag(a.fraude),
+                           a.valorAgua,
+                           a.valorEsgoto,
+                           a.valorServico,
+                           credito,
+                           a.valorSaldoCredito,
+                           a.valorDevolucao,
+                           a.valorSaldoDebito,
+                           a.valorIr,
+                           a.valorCsll,
+                           a.valorPis,
+                           a.valorCofins,
+                           a.leituraAgente,
+                           a.formaEntrega,
+                           data::dateTimeToSql(a.dataLeitura),
+                           a.vias,
+                           a.motivoNaoFaturamento,
+                           status,
+                           a.agente});
     m_descarga->add(std::move(row));
     m_ultimoAgente = a.agente;
 
@@ -177,8 +256,8 @@ OperationResult ReturnRecordStore::registroB(const RegistroB& b)
         return OperationResult::success();
     const int matricula = b.matricula == 0 ? m_proximaNova-- : b.matricula;
     for (const AlteracaoCadastral& change : b.alteracoes)
-        m_alteracoes->add({m_grupo, m_rota, data::dateToSql(m_referencia), matricula, change.tipo, change.descricao,
-                           b.agente, data::dateTimeToSql(b.dataHora)});
+        m_alteracoes->add({m_grupo, m_rota, data::dateToSql(m_referencia), matricula, change.tipo,
+                           change.descricao, b.agente, data::dateTimeToSql(b.dataHora)});
     return OperationResult::success();
 }
 

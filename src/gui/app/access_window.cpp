@@ -5,8 +5,6 @@
 #include "core/data/database_error.h"
 #include "workstation.h"
 
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -17,6 +15,7 @@
 #include <QSqlTableModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace tarvelo::gui {
 
@@ -121,16 +120,17 @@ void TfrmTabChaveAcesso::linhaAtualMudou()
     const QSqlRecord record = row < 0 ? QSqlRecord() : model()->record(row);
     m_chave->setText(record.value(QStringLiteral("ch_chave")).toString());
     m_nome->setText(record.value(QStringLiteral("ch_nome")).toString());
-    m_ativo->setText(row < 0 ? QString()
-                             : record.value(QStringLiteral("ch_status")).toBool() ? QStringLiteral("Sim")
-                                                                                  : QStringLiteral("Não"));
+    m_ativo->setText(row < 0                                              ? QString()
+                     : record.value(QStringLiteral("ch_status")).toBool() ? QStringLiteral("Sim")
+                                                                          : QStringLiteral("Não"));
     showGrants();
 }
 
 void TfrmTabChaveAcesso::showGrants()
 {
     try {
-        m_grants = currentKey().isEmpty() ? QMap<int, bool>() : app::LerAcessos(workstation().db(), currentKey());
+        m_grants =
+            currentKey().isEmpty() ? QMap<int, bool>() : app::LerAcessos(workstation().db(), currentKey());
     } catch (const data::DatabaseError& e) {
         workstation().showDatabaseError(QStringLiteral(" ao ler os acessos."), e.text());
         m_grants.clear();

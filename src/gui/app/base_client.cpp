@@ -20,9 +20,9 @@ namespace tarvelo::gui {
 namespace {
 constexpr int kPanelHeight = 40;
 // A single border with system menu and minimize box; never maximized.
-const Qt::WindowFlags kFrameFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                                    | Qt::WindowCloseButtonHint;
+const Qt::WindowFlags kFrameFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                    Qt::WindowCloseButtonHint;
 } // namespace
 
 TfrmBaseClient::TfrmBaseClient(Workstation& workstation, const QString& name, QWidget* parent)
@@ -128,7 +128,8 @@ QMdiSubWindow* TfrmBaseClient::openIn(QMdiArea* area)
     QMdiSubWindow* sub = area->addSubWindow(this, kFrameFlags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
-    sub->resize(wanted + (sub->size() - sub->contentsRect().size()) + QSize(0, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    sub->resize(wanted + (sub->size() - sub->contentsRect().size()) +
+                QSize(0, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight)));
     return sub;
 }
 
@@ -145,8 +146,9 @@ void TfrmBaseClient::HabilitaBotoes(bool enabled)
             button->setEnabled(false);
         }
         m_flagsBeforeLock = window->windowFlags();
-        window->setWindowFlags((m_flagsBeforeLock | Qt::CustomizeWindowHint)
-                               & ~(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint));
+        window->setWindowFlags(
+            (m_flagsBeforeLock | Qt::CustomizeWindowHint) &
+            ~(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint));
         window->show();
         return;
     }

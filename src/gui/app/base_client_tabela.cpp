@@ -29,8 +29,7 @@ QFrame* panel(QWidget* parent, const char* name)
     return frame;
 }
 
-template <typename Button>
-Button* addButton(QFrame* panel, const QString& text, const char* name)
+template <typename Button> Button* addButton(QFrame* panel, const QString& text, const char* name)
 {
     auto* button = new Button(panel);
     button->setText(text);
@@ -163,7 +162,8 @@ void TfrmBaseClientTabela::reload()
 {
     const int row = currentRow();
     if (!m_model->select()) {
-        workstation().showDatabaseError(QStringLiteral(" ao ler a tabela ") + m_tabelaAmigavel + QLatin1Char('.'),
+        workstation().showDatabaseError(QStringLiteral(" ao ler a tabela ") + m_tabelaAmigavel +
+                                            QLatin1Char('.'),
                                         m_model->lastError().text());
         return;
     }
@@ -249,7 +249,8 @@ void TfrmBaseClientTabela::excluir()
 {
     if (m_status != tsNavegando || currentRow() < 0)
         return;
-    if (!workstation().prompter().confirm(QStringLiteral("Tem certeza que gostaria de excluir este registro?")))
+    if (!workstation().prompter().confirm(
+            QStringLiteral("Tem certeza que gostaria de excluir este registro?")))
         return;
     if (excluirAtual())
         reload();

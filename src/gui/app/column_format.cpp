@@ -30,7 +30,8 @@ QString formatStoredValue(const QString& columnName, const QVariant& value, bool
     }
 }
 
-ColumnFormatDelegate::ColumnFormatDelegate(QStringList columnNames, QSet<QString> moneyColumns, QObject* parent)
+ColumnFormatDelegate::ColumnFormatDelegate(QStringList columnNames, QSet<QString> moneyColumns,
+                                           QObject* parent)
     : QStyledItemDelegate(parent)
     , m_columnNames(std::move(columnNames))
     , m_money(std::move(moneyColumns))

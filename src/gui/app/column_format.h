@@ -20,6 +20,7 @@ private:
 };
 
 // The text of one stored value as a grid shows it.
-QString formatStoredValue(const QString& columnName, const QVariant& value, bool money, const QLocale& locale);
+QString formatStoredValue(const QString& columnName, const QVariant& value, bool money,
+                          const QLocale& locale);
 
 } // namespace tarvelo::gui

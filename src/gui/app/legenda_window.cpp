@@ -4,13 +4,13 @@
 #include "core/data/database_error.h"
 #include "workstation.h"
 
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QFontDatabase>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace tarvelo::gui {
 

@@ -22,7 +22,8 @@ protected:
     bool Prepara() override;
 
 private:
-    TfrmLegenda(Workstation& workstation, QWidget* owner, const QString& tabela, const QString& tabelaAmigavel);
+    TfrmLegenda(Workstation& workstation, QWidget* owner, const QString& tabela,
+                const QString& tabelaAmigavel);
 
     QString m_tabela;
     QString m_tabelaAmigavel;

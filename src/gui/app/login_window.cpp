@@ -48,8 +48,9 @@ void refocus(QLineEdit* edit)
 
 QString missingLogo(const QString& logoPath)
 {
-    return QStringLiteral(" Não foi encontrado o arquivo \"LOGO.BMP\" no diretório \r") + QString(16, QLatin1Char(' '))
-           + QLatin1Char('"') + logoPath + QStringLiteral("\".\r\rPor favor coloque o logotipo  no diretório designado acima.");
+    return QStringLiteral(" Não foi encontrado o arquivo \"LOGO.BMP\" no diretório \r") +
+           QString(16, QLatin1Char(' ')) + QLatin1Char('"') + logoPath +
+           QStringLiteral("\".\r\rPor favor coloque o logotipo  no diretório designado acima.");
 }
 
 } // namespace
@@ -97,7 +98,8 @@ void TfrmLogin::confirmar()
 {
     data::Prompter& prompter = m_workstation.prompter();
     try {
-        const app::LoginCheck check = app::VerificarLogin(m_workstation.db(), m_chave->text(), m_senha->text());
+        const app::LoginCheck check =
+            app::VerificarLogin(m_workstation.db(), m_chave->text(), m_senha->text());
         switch (check.outcome) {
         case app::LoginOutcome::ChaveNaoCadastrada:
             prompter.error(check.message);

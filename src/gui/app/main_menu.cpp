@@ -8,7 +8,8 @@ namespace tarvelo::gui {
 
 namespace {
 
-void addItems(QWidget* parent, const std::vector<app::MenuNode>& nodes, const std::function<void(QAction*)>& onClick)
+void addItems(QWidget* parent, const std::vector<app::MenuNode>& nodes,
+              const std::function<void(QAction*)>& onClick)
 {
     for (const app::MenuNode& node : nodes) {
         QAction* action = nullptr;
@@ -40,7 +41,8 @@ void enableByName(const QList<QAction*>& actions, const QString& name, bool enab
 
 } // namespace
 
-void TSMainMenu::Montar(QMenuBar* bar, const data::RowSnapshot& dataset, const std::function<void(QAction*)>& onClick)
+void TSMainMenu::Montar(QMenuBar* bar, const data::RowSnapshot& dataset,
+                        const std::function<void(QAction*)>& onClick)
 {
     const std::vector<app::MenuNode> tree = app::MontarMenu(dataset);
     bar->clear();

@@ -16,7 +16,8 @@ namespace tarvelo::gui {
 class TSMainMenu {
 public:
     // Replaces the bar's items; throws app::ESMainMenu for a dataset without its fields.
-    static void Montar(QMenuBar* bar, const data::RowSnapshot& dataset, const std::function<void(QAction*)>& onClick);
+    static void Montar(QMenuBar* bar, const data::RowSnapshot& dataset,
+                       const std::function<void(QAction*)>& onClick);
 
     // Enables or disables every item at any depth whose name equals `name` (case-sensitive).
     static void HabilitarPorNome(QMenuBar* bar, const QString& name, bool enabled);

@@ -24,8 +24,8 @@ namespace tarvelo::gui {
 
 namespace {
 constexpr int kPanels = 9;
-const char* const kInitialTexts[kPanels] = {"Selecione Opção", "CAPS", "NUM", "SCROLL", "DATE", "TIME", "Versão",
-                                            "13/09/2000", ""};
+const char* const kInitialTexts[kPanels] = {"Selecione Opção", "CAPS",       "NUM", "SCROLL", "DATE", "TIME",
+                                            "Versão",          "13/09/2000", ""};
 } // namespace
 
 TfrmMain::TfrmMain(Workstation& workstation, const QString& startupMessage, QWidget* parent)
@@ -54,7 +54,8 @@ TfrmMain::TfrmMain(Workstation& workstation, const QString& startupMessage, QWid
     connect(m_timer, &QTimer::timeout, this, &TfrmMain::tick);
 
     if (m_startupMessage.isEmpty())
-        m_workstation.setMenuEnabler([this](const QString& name, bool enabled) { HabilitarMenu(name, enabled); });
+        m_workstation.setMenuEnabler(
+            [this](const QString& name, bool enabled) { HabilitarMenu(name, enabled); });
     else
         m_closeRequested = true;
 }
@@ -93,7 +94,8 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::runLogin()
 {
-    TfrmLogin login(m_workstation, [this] { montarMenu(); }, this);
+    TfrmLogin login(
+        m_workstation, [this] { montarMenu(); }, this);
     if (login.exec() != QDialog::Accepted)
         m_closeRequested = true;
 }

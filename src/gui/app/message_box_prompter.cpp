@@ -41,8 +41,7 @@ void MessageBoxPrompter::show(Box box, const QString& message)
 bool MessageBoxPrompter::confirm(const QString& question)
 {
     return QMessageBox::question(parentWindow(), QApplication::applicationName(), text(question),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 int MessageBoxPrompter::choose(const QString&, const QStringList& options)

@@ -5,7 +5,8 @@
 
 namespace tarvelo::gui {
 
-void showReportPreview(const print::ListReport& report, QWidget* parent) {
+void showReportPreview(const print::ListReport& report, QWidget* parent)
+{
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.title);
     QPrintPreviewDialog preview(&printer, parent);

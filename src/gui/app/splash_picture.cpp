@@ -37,7 +37,8 @@ QPixmap splashPicture(const QSize& size)
     QFont subtitle = windowFont();
     subtitle.setPixelSize(qMax(9, int(18 * s)));
     p.setFont(subtitle);
-    p.drawText(QRectF(0, 370 * s, size.width(), 30 * s), Qt::AlignCenter, QStringLiteral("Sistema de Gestão Operacional"));
+    p.drawText(QRectF(0, 370 * s, size.width(), 30 * s), Qt::AlignCenter,
+               QStringLiteral("Sistema de Gestão Operacional"));
     p.drawText(QRectF(0, 420 * s, size.width(), 30 * s), Qt::AlignCenter, kVersaoSistema);
     return pixmap;
 }

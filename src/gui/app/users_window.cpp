@@ -111,7 +111,8 @@ bool TfrmTabUsuarios::gravar()
 bool TfrmTabUsuarios::excluirAtual()
 {
     try {
-        app::ExcluirChave(workstation().db(), model()->record(currentRow()).value(QStringLiteral("ch_chave")).toString());
+        app::ExcluirChave(workstation().db(),
+                          model()->record(currentRow()).value(QStringLiteral("ch_chave")).toString());
     } catch (const data::DatabaseError& e) {
         workstation().showDatabaseError(QStringLiteral(" ao excluir o usuário."), e.text());
         return false;

@@ -10,10 +10,10 @@
 #include "gui/critique/finaliza_rota_window.h"
 #include "gui/exchange/reception_windows.h"
 #include "gui/exchange/transmission_windows.h"
-#include "gui/tables/test_console_window.h"
 #include "gui/load/load_windows.h"
 #include "gui/return/return_windows.h"
 #include "gui/tables/reference_table_window.h"
+#include "gui/tables/test_console_window.h"
 #include "users_window.h"
 #include "workstation.h"
 
@@ -43,7 +43,8 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmAnalise"), [](Workstation& w) { return new TfrmAnalise(w); }},
             {QStringLiteral("frmFinalizaRota"), [](Workstation& w) { return new TfrmFinalizaRota(w); }},
             {QStringLiteral("frmTransmissao"), [](Workstation& w) { return new TfrmTransmissao(w); }},
-            {QStringLiteral("frmDesfazTransmissao"), [](Workstation& w) { return new TFrmDesfazTransmissao(w); }},
+            {QStringLiteral("frmDesfazTransmissao"),
+             [](Workstation& w) { return new TFrmDesfazTransmissao(w); }},
             {QStringLiteral("frmTeste"), [](Workstation& w) { return new TfrmTeste(w); }},
             {QStringLiteral("frmDesfazCarga"), [](Workstation& w) { return new TfrmDesfazCarga(w); }},
             {QStringLiteral("frmRetorno"), [](Workstation& w) { return new TfrmRetorno(w); }},
@@ -96,7 +97,8 @@ WindowDispatcher::Outcome WindowDispatcher::dispatch(const QString& name)
     }
     const auto it = factories().find(name);
     if (it == factories().end()) {
-        m_workstation.prompter().show(data::Prompter::Box::Plain, QStringLiteral("Formulário em Desenvolvimento."));
+        m_workstation.prompter().show(data::Prompter::Box::Plain,
+                                      QStringLiteral("Formulário em Desenvolvimento."));
         return Outcome::EmDesenvolvimento;
     }
     it->second(m_workstation)->openIn(m_area);

@@ -14,11 +14,11 @@ class Workstation;
 class WindowDispatcher {
 public:
     enum class Outcome {
-        Opened,          // a window was created and shown
-        Command,         // "loader" ran, or the check could not run
-        Sair,            // the main window must close now
+        Opened,  // a window was created and shown
+        Command, // "loader" ran, or the check could not run
+        Sair,    // the main window must close now
         EmDesenvolvimento,
-        Desatualizado,   // the database is newer: the program must end
+        Desatualizado, // the database is newer: the program must end
     };
 
     WindowDispatcher(Workstation& workstation, QMdiArea* area);

@@ -17,7 +17,8 @@ class Workstation {
 public:
     // `session` is null when the databases could not be opened; the main
     // window then only says why and ends.
-    Workstation(const app::Settings& settings, std::unique_ptr<app::Session> session, data::Prompter& prompter);
+    Workstation(const app::Settings& settings, std::unique_ptr<app::Session> session,
+                data::Prompter& prompter);
 
     bool hasSession() const { return m_session != nullptr; }
     app::Session& session() { return *m_session; }
@@ -32,7 +33,10 @@ public:
 
     // Enables or disables every menu entry with this name (the main window sets the target).
     void enableMenuEntries(const QString& name, bool enabled) const;
-    void setMenuEnabler(std::function<void(const QString&, bool)> enabler) { m_menuEnabler = std::move(enabler); }
+    void setMenuEnabler(std::function<void(const QString&, bool)> enabler)
+    {
+        m_menuEnabler = std::move(enabler);
+    }
 
     // A database failure shown in the system's words: "Ocorreu um erro
     // inesperado do sistema<where>", the contact line and the database's text.

@@ -12,7 +12,8 @@ namespace tarvelo::gui {
 
 QString groupLine(const exchange::OfferedGroup& group)
 {
-    return groupLabel(group.group) + QStringLiteral("   -   ") + group.reference.toString(QStringLiteral("MM/yyyy"));
+    return groupLabel(group.group) + QStringLiteral("   -   ") +
+           group.reference.toString(QStringLiteral("MM/yyyy"));
 }
 
 QStringList groupLines(const std::vector<exchange::OfferedGroup>& groups)
@@ -24,12 +25,12 @@ QStringList groupLines(const std::vector<exchange::OfferedGroup>& groups)
 }
 
 TfrmRecepcao::TfrmRecepcao(Workstation& workstation, QWidget* parent)
-    : ListOperationWindow(workstation, QStringLiteral("frmRecepcao"),
-                          {QStringLiteral("Recepção"), QStringLiteral("Versão 8.0"), QStringLiteral("&Processar"),
-                           QStringLiteral("Não Existem Grupos Para Fazer Recepção."),
-                           QStringLiteral("Selecione um Grupo !"), QString(),
-                           QStringLiteral("Não Existe Mais Nenhum Grupo Para Fazer Recepção.")},
-                          parent)
+    : ListOperationWindow(
+          workstation, QStringLiteral("frmRecepcao"),
+          {QStringLiteral("Recepção"), QStringLiteral("Versão 8.0"), QStringLiteral("&Processar"),
+           QStringLiteral("Não Existem Grupos Para Fazer Recepção."), QStringLiteral("Selecione um Grupo !"),
+           QString(), QStringLiteral("Não Existe Mais Nenhum Grupo Para Fazer Recepção.")},
+          parent)
 {
 }
 
@@ -38,7 +39,8 @@ QStringList TfrmRecepcao::lines()
     return groupLines(exchange::GruposParaRecepcao(workstation().db()));
 }
 
-ListOperationWindow::Outcome TfrmRecepcao::run(const QString& line, data::ProgressSink& progress, data::ProgressSink&)
+ListOperationWindow::Outcome TfrmRecepcao::run(const QString& line, data::ProgressSink& progress,
+                                               data::ProgressSink&)
 {
     return {exchange::Recepcao(workstation().db(), groupOfLine(line), &progress), QString(),
             line.left(8) + QStringLiteral(" Processado.")};
@@ -49,8 +51,8 @@ void TfrmRecepcao::afterFailure(const QString& line)
     const int group = groupOfLine(line);
     try {
         const auto findings = reports::OcorrenciasRecepcao(workstation().db(), group);
-        if (findings.empty()
-            || !workstation().prompter().confirm(QStringLiteral("Deseja emitir o relatório com as ocorrências da recepção?")))
+        if (findings.empty() || !workstation().prompter().confirm(QStringLiteral(
+                                    "Deseja emitir o relatório com as ocorrências da recepção?")))
             return;
         showReportPreview(print::receptionFindingsReport(group, findings), this);
     } catch (const data::DatabaseError& e) {
@@ -60,7 +62,8 @@ void TfrmRecepcao::afterFailure(const QString& line)
 
 TfrmDesfazRecepcao::TfrmDesfazRecepcao(Workstation& workstation, QWidget* parent)
     : ListOperationWindow(workstation, QStringLiteral("frmDesfazRecepcao"),
-                          {QStringLiteral("Desfaz Recepção"), QStringLiteral("Versão 8.0"), QStringLiteral("&Desfazer"),
+                          {QStringLiteral("Desfaz Recepção"), QStringLiteral("Versão 8.0"),
+                           QStringLiteral("&Desfazer"),
                            QStringLiteral("Não Existem Grupos Para Desfazer Recepção."),
                            QStringLiteral("Selecione um Grupo !"),
                            QStringLiteral("Tem Certeza que Gostaria de Desfazer esta Recepção?"),

@@ -13,11 +13,12 @@
 namespace tarvelo::gui {
 
 TfrmCarga::TfrmCarga(Workstation& workstation, QWidget* parent)
-    : ListOperationWindow(workstation, QStringLiteral("frmCarga"),
-                          {QStringLiteral("Carga"), QStringLiteral("Versão 8.0.3"), QStringLiteral("&Processar"),
-                           QStringLiteral("Não Existem Grupos Para Gerar Carga."), QStringLiteral("Selecione um Grupo !"),
-                           QString(), QStringLiteral("Não Existe Mais Nenhum Grupo Para Gerar Carga.")},
-                          parent)
+    : ListOperationWindow(
+          workstation, QStringLiteral("frmCarga"),
+          {QStringLiteral("Carga"), QStringLiteral("Versão 8.0.3"), QStringLiteral("&Processar"),
+           QStringLiteral("Não Existem Grupos Para Gerar Carga."), QStringLiteral("Selecione um Grupo !"),
+           QString(), QStringLiteral("Não Existe Mais Nenhum Grupo Para Gerar Carga.")},
+          parent)
     , m_apenasColeta(new QCheckBox(QStringLiteral("Apenas Coleta"), this))
 {
     m_apenasColeta->setObjectName(QStringLiteral("chkApenasColeta"));
@@ -45,19 +46,20 @@ ListOperationWindow::Outcome TfrmCarga::run(const QString& line, data::ProgressS
     request.pastaCarga = workstation().paths().toLocal(session.parameters().loadFolder());
     request.scriptCopia = workstation().paths().toLocal(app::kScriptCopia);
     request.apenasColeta = m_apenasColeta->isChecked();
-    const load::GroupLoadResult result = load::GerarCargaGrupo(workstation().db(), request, &progress, &partProgress);
+    const load::GroupLoadResult result =
+        load::GerarCargaGrupo(workstation().db(), request, &progress, &partProgress);
     m_apenasColeta->setEnabled(true);
     return {result.resultado, result.segundaMensagem,
             QStringLiteral("Grupo %1 Processado.").arg(request.grupo)};
 }
 
 TfrmDesfazCarga::TfrmDesfazCarga(Workstation& workstation, QWidget* parent)
-    : ListOperationWindow(workstation, QStringLiteral("frmDesfazCarga"),
-                          {QStringLiteral("Desfaz Carga"), QStringLiteral("Versão 8.0"), QStringLiteral("&Processar"),
-                           QStringLiteral("Não Existem Grupos Para Desfazer Carga."),
-                           QStringLiteral("Selecione um Grupo !"), QString(),
-                           QStringLiteral("Não Existe Mais Nenhum Grupo Para Desfazer Carga.")},
-                          parent)
+    : ListOperationWindow(
+          workstation, QStringLiteral("frmDesfazCarga"),
+          {QStringLiteral("Desfaz Carga"), QStringLiteral("Versão 8.0"), QStringLiteral("&Processar"),
+           QStringLiteral("Não Existem Grupos Para Desfazer Carga."), QStringLiteral("Selecione um Grupo !"),
+           QString(), QStringLiteral("Não Existe Mais Nenhum Grupo Para Desfazer Carga.")},
+          parent)
 {
     showPartProgress();
 }
@@ -67,11 +69,13 @@ QStringList TfrmDesfazCarga::lines()
     return groupLines(load::GruposParaDesfazerCarga(workstation().db()));
 }
 
-ListOperationWindow::Outcome TfrmDesfazCarga::run(const QString& line, data::ProgressSink& progress, data::ProgressSink&)
+ListOperationWindow::Outcome TfrmDesfazCarga::run(const QString& line, data::ProgressSink& progress,
+                                                  data::ProgressSink&)
 {
     const int group = groupOfLine(line);
     QStringList warnings;
-    const load::GroupLoadResult result = load::DesfazerCargaGrupo(workstation().db(), group, &progress, &warnings);
+    const load::GroupLoadResult result =
+        load::DesfazerCargaGrupo(workstation().db(), group, &progress, &warnings);
     for (const QString& warning : warnings)
         workstation().prompter().error(warning);
     return {result.resultado, result.segundaMensagem, QStringLiteral("Grupo %1 Processado.").arg(group)};

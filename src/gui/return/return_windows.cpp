@@ -49,9 +49,10 @@ bool TfrmRetorno::listar()
     m_caption->setText(QStringLiteral("Relação dos arquivos para retorno."));
     const QString folder = returnFolder();
     if (!QDir().mkpath(folder)) {
-        workstation().prompter().error(QStringLiteral("Diretório %1 Não Existe e Não Pode Ser Criado.\rNão é Possível "
-                                                      "Prosseguir com Retorno.")
-                                           .arg(folder));
+        workstation().prompter().error(
+            QStringLiteral("Diretório %1 Não Existe e Não Pode Ser Criado.\rNão é Possível "
+                           "Prosseguir com Retorno.")
+                .arg(folder));
         m_action->setEnabled(false);
         return true;
     }
@@ -67,7 +68,8 @@ bool TfrmRetorno::listar()
         m_caption->setText(QStringLiteral("Relação das rotas faltantes."));
         const auto waiting = retorno::RotasAguardandoRetorno(workstation().db(), folder);
         if (waiting.empty()) {
-            workstation().prompter().information(QStringLiteral("Não Existem Arquivos Pendentes para Retorno."));
+            workstation().prompter().information(
+                QStringLiteral("Não Existem Arquivos Pendentes para Retorno."));
             return false;
         }
         m_list->addItem(QStringLiteral("Arquivos Pendentes para Retorno:"));
@@ -97,7 +99,8 @@ void TfrmRetorno::processar()
 
 TfrmDesfazRetorno::TfrmDesfazRetorno(Workstation& workstation, QWidget* parent)
     : ListOperationWindow(workstation, QStringLiteral("frmDesfazRetorno"),
-                          {QStringLiteral("Desfaz Retorno"), QStringLiteral("Versão 8.0"), QStringLiteral("&Processar"),
+                          {QStringLiteral("Desfaz Retorno"), QStringLiteral("Versão 8.0"),
+                           QStringLiteral("&Processar"),
                            QStringLiteral("Não Existem Roteiros Para Desfazer Retorno."),
                            QStringLiteral("Selecione um Roteiro !"), QString(),
                            QStringLiteral("Não Existe Mais Nenhum Roteiro Para Desfazer Retorno.")},
@@ -113,7 +116,8 @@ QStringList TfrmDesfazRetorno::lines()
     return lines;
 }
 
-ListOperationWindow::Outcome TfrmDesfazRetorno::run(const QString& line, data::ProgressSink&, data::ProgressSink&)
+ListOperationWindow::Outcome TfrmDesfazRetorno::run(const QString& line, data::ProgressSink&,
+                                                    data::ProgressSink&)
 {
     const int group = groupOfLine(line);
     const int route = routeOfLine(line);

@@ -2,7 +2,8 @@
 
 namespace tarvelo::gui {
 
-ReferenceTableWindow::ReferenceTableWindow(Workstation& workstation, const ReferenceTable& table, QWidget* parent)
+ReferenceTableWindow::ReferenceTableWindow(Workstation& workstation, const ReferenceTable& table,
+                                           QWidget* parent)
     : TfrmBaseClientTabela(workstation, table.entryName, parent)
     , m_table(table)
 {

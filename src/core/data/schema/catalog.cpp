@@ -35,8 +35,9 @@ QStringList objectNames(Database& db, const QString& schema)
         while (q.next())
             names << q.toText(0).toLower();
     } else {
-        SqlQuery q(db, QStringLiteral("select table_name from information_schema.tables where table_schema = :s "
-                                      "order by table_name"));
+        SqlQuery q(db,
+                   QStringLiteral("select table_name from information_schema.tables where table_schema = :s "
+                                  "order by table_name"));
         q.bind(QStringLiteral(":s"), catalogSchema(db, schema)).exec();
         while (q.next())
             names << q.toText(0).toLower();
@@ -51,15 +52,19 @@ QList<QPair<QString, QString>> columnsOf(Database& db, const QString& schema, co
     QList<QPair<QString, QString>> columns;
     if (db.backend() == Backend::Sqlite) {
         // Pragma arguments cannot be bound; the name comes from the catalog or the program.
-        SqlQuery q(db, QStringLiteral("pragma %1.table_info('%2')").arg(catalogSchema(db, schema), table.toLower()));
+        SqlQuery q(
+            db, QStringLiteral("pragma %1.table_info('%2')").arg(catalogSchema(db, schema), table.toLower()));
         q.exec();
         while (q.next())
             columns.append({q.toText(1).toLower(), q.toText(2).toLower()});
     } else {
-        SqlQuery q(db, QStringLiteral("select column_name, data_type, character_maximum_length "
-                                      "from information_schema.columns where table_schema = :s and table_name = :t "
-                                      "order by ordinal_position"));
-        q.bind(QStringLiteral(":s"), catalogSchema(db, schema)).bind(QStringLiteral(":t"), table.toLower()).exec();
+        SqlQuery q(
+            db, QStringLiteral("select column_name, data_type, character_maximum_length "
+                               "from information_schema.columns where table_schema = :s and table_name = :t "
+                               "order by ordinal_position"));
+        q.bind(QStringLiteral(":s"), catalogSchema(db, schema))
+            .bind(QStringLiteral(":t"), table.toLower())
+            .exec();
         while (q.next()) {
             QString type = q.toText(1).toLower();
             if (!q.isNull(2))
@@ -93,7 +98,8 @@ QStringList describeSchema(Database& db)
             QStringList columns;
             for (const auto& c : columnsOf(db, schema, name))
                 columns << c.first + QLatin1Char(' ') + c.second;
-            lines << QStringLiteral("%1.%2: %3").arg(catalogSchema(db, schema), name, columns.join(QStringLiteral(", ")));
+            lines << QStringLiteral("%1.%2: %3")
+                         .arg(catalogSchema(db, schema), name, columns.join(QStringLiteral(", ")));
         }
     }
     return lines;

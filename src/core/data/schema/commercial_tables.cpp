@@ -8,21 +8,24 @@ namespace {
 
 TableDefinition commercial(const char* name, const QString& columns, std::vector<QStringList> indexes)
 {
-    TableDefinition t = defineTable(QString::fromLatin1(kCommercialSchema), QString::fromLatin1(name), columns);
+    TableDefinition t =
+        defineTable(QString::fromLatin1(kCommercialSchema), QString::fromLatin1(name), columns);
     t.indexes = std::move(indexes);
     return t;
 }
 
-QString numberedPairs(const char* first, const char* firstKind, const char* second, const char* secondKind, int count,
-                      bool twoDigits)
+QString numberedPairs(const char* first, const char* firstKind, const char* second, const char* secondKind,
+                      int count, bool twoDigits)
 {
     QStringList columns;
     for (int i = 1; i <= count; ++i) {
-        const QString n = twoDigits ? QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) : QString::number(i);
+        const QString n =
+            twoDigits ? QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) : QString::number(i);
         columns << QStringLiteral("%1%2 %3").arg(QLatin1String(first), n, QLatin1String(firstKind));
     }
     for (int i = 1; i <= count; ++i) {
-        const QString n = twoDigits ? QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) : QString::number(i);
+        const QString n =
+            twoDigits ? QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) : QString::number(i);
         columns << QStringLiteral("%1%2 %3").arg(QLatin1String(second), n, QLatin1String(secondKind));
     }
     return columns.join(QStringLiteral(", "));
@@ -53,7 +56,8 @@ std::vector<TableDefinition> commercialTables()
         endereco_entrega text(60), dias_bloqueio_tarifa_ant integer, dias_bloqueio_tarifa_atual integer,
         codigo_logradouro integer)",
                            {{"grupo", "cdc", "rota"}, {"grupo", "rota"}}));
-    t.push_back(commercial("IDA_LOGRADOUROS", "grupo integer, codigo integer, nome text(48)", {{"grupo", "codigo"}}));
+    t.push_back(
+        commercial("IDA_LOGRADOUROS", "grupo integer, codigo integer, nome text(48)", {{"grupo", "codigo"}}));
     t.push_back(commercial("IDA_HISTORICOS_CONSUMO", R"(
         cdc integer, grupo integer, referencia date, leitura integer, leitura_real integer, ocorrencia integer,
         data_leitura date, consumo integer, dias_consumo integer)",
@@ -70,33 +74,38 @@ std::vector<TableDefinition> commercialTables()
     t.push_back(commercial("IDA_IMPOSTOS", R"(
         grupo integer, data_inicial date, ir money, csll money, pis money, cofins money)",
                            {{"grupo"}}));
-    t.push_back(commercial("IDA_AGENTES", "grupo integer, codigo integer, nome text(30), senha text(10)", {{"grupo"}}));
+    t.push_back(commercial("IDA_AGENTES", "grupo integer, codigo integer, nome text(30), senha text(10)",
+                           {{"grupo"}}));
     t.push_back(commercial("IDA_MENSAGENS", R"(
         grupo integer, data_inicial date, mensagem1 text(100), mensagem2 text(100), mensagem3 text(100))",
                            {{"grupo"}}));
     t.push_back(commercial("IDA_OCORRENCIAS", R"(
         grupo integer, codigo integer, descricao text(40), calculo text(1), mensagem text(1), acesso integer)",
                            {{"grupo"}}));
-    t.push_back(commercial("IDA_SEGUNDAS_VIAS", QStringLiteral(R"(
+    t.push_back(commercial("IDA_SEGUNDAS_VIAS",
+                           QStringLiteral(R"(
         cdc integer, grupo integer, referencia date, data_vencimento date, data_leitura date,
         data_leitura_anterior date, leitura_atual integer, leitura_anterior integer, dias_consumo integer,
         consumo_faturado integer, media integer, %1, %2, valor_total money, codigo_barras text(48),
         ocorrencia integer)")
-                                                    .arg(numberedPairs("ref_cons_", "date", "cons_", "integer", 6, false),
-                                                         numberedPairs("servico_", "text(35)", "valor_", "money", 9, true)),
+                               .arg(numberedPairs("ref_cons_", "date", "cons_", "integer", 6, false),
+                                    numberedPairs("servico_", "text(35)", "valor_", "money", 9, true)),
                            {{"grupo", "cdc"}}));
     t.push_back(commercial("IDA_CREDITOS", "cdc integer, grupo integer, valor money", {{"grupo", "cdc"}}));
-    t.push_back(commercial("IDA_SERVICOS", "cdc integer, grupo integer, sequencia integer, descricao text(35), valor money",
+    t.push_back(commercial("IDA_SERVICOS",
+                           "cdc integer, grupo integer, sequencia integer, descricao text(35), valor money",
                            {{"grupo", "cdc"}}));
     t.push_back(commercial("IDA_TARIFAS", R"(
         grupo integer, categoria integer, data_vigencia date, limite_consumo integer, agua money, esgoto money)",
                            {{"grupo", "categoria"}}));
-    t.push_back(commercial("IDA_QUALIDADE_AGUA", QStringLiteral(R"(
+    t.push_back(commercial("IDA_QUALIDADE_AGUA",
+                           QStringLiteral(R"(
         grupo integer, data date, turbidez text(20), cloro text(20), coliformes_totais text(20),
         coliformes_termotolerantes text(20), ph text(20), cor text(20), fluoreto text(20), %1)")
-                                                     .arg(qualitySampleColumns({})),
+                               .arg(qualitySampleColumns({})),
                            {{"grupo"}}));
-    t.push_back(commercial("IDA_IDENT_CONSUMIDOR", "Grupo integer, codigo integer, descricao text(40)", {{"Grupo"}}));
+    t.push_back(
+        commercial("IDA_IDENT_CONSUMIDOR", "Grupo integer, codigo integer, descricao text(40)", {{"Grupo"}}));
 
     // Return side: what the transmission writes back.
     t.push_back(commercial("VOLTA_ROTEIRO", R"(

@@ -28,8 +28,8 @@ std::vector<TableDefinition> installationTables()
     acesso.primaryKey = QStringList{"ac_id"};
     tables.push_back(acesso);
 
-    TableDefinition chaveAcesso = defineTable({}, "chave_acesso",
-                                              "ca_chave text(16) not null, ca_id integer not null, ca_status boolean not null");
+    TableDefinition chaveAcesso = defineTable(
+        {}, "chave_acesso", "ca_chave text(16) not null, ca_id integer not null, ca_status boolean not null");
     chaveAcesso.indexes = {{"ca_chave", "ca_id"}};
     tables.push_back(chaveAcesso);
 

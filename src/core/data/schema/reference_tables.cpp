@@ -14,8 +14,8 @@ TableDefinition indexed(TableDefinition t, std::vector<QStringList> indexes)
 
 const QStringList& qualityParameters()
 {
-    static const QStringList parameters{"turbidez", "cloro", "coliformes_Totais", "coliformes_Termotolerantes",
-                                        "pH", "cor", "fluoreto"};
+    static const QStringList parameters{
+        "turbidez", "cloro", "coliformes_Totais", "coliformes_Termotolerantes", "pH", "cor", "fluoreto"};
     return parameters;
 }
 
@@ -63,11 +63,12 @@ std::vector<TableDefinition> referenceTables()
         mg_descricao3 text(100))"),
                              {{"mg_grupo"}}));
 
-    tables.push_back(indexed(defineTable({}, "qualidades_agua", QStringLiteral(R"(
+    tables.push_back(indexed(defineTable({}, "qualidades_agua",
+                                         QStringLiteral(R"(
         qa_grupo integer, qa_referencia date, qa_data date, qa_turbidez text(20), qa_cloro text(20),
         qa_coliformes_totais text(20), qa_coliformes_termotolerantes text(20), qa_ph text(20), qa_cor text(20),
         qa_fluoreto text(20), %1)")
-                                                                    .arg(qualitySampleColumns("qa_"))),
+                                             .arg(qualitySampleColumns("qa_"))),
                              {{"qa_grupo"}}));
 
     tables.push_back(indexed(defineTable({}, "servicos", R"(
@@ -95,15 +96,17 @@ std::vector<TableDefinition> referenceTables()
     for (int i = 1; i <= 6; ++i)
         history << QStringLiteral("sv_ref_cons_%1 date, sv_cons_%1 integer").arg(i);
     for (int i = 1; i <= 9; ++i)
-        services << QStringLiteral("sv_servico_%1 text(35), sv_valor_%1 money").arg(i, 2, 10, QLatin1Char('0'));
-    tables.push_back(indexed(defineTable({}, "segundas_vias", QStringLiteral(R"(
+        services
+            << QStringLiteral("sv_servico_%1 text(35), sv_valor_%1 money").arg(i, 2, 10, QLatin1Char('0'));
+    tables.push_back(indexed(
+        defineTable({}, "segundas_vias",
+                    QStringLiteral(R"(
         sv_matricula integer, sv_grupo integer, sv_rota integer, sv_referencia date, sv_referencia_seg_via date,
         sv_data_vencimento date, sv_data_leitura date, sv_data_leitura_anterior date, sv_leitura_atual integer,
         sv_leitura_anterior integer, sv_dias_consumo integer, sv_consumo_faturado integer, sv_media integer,
         %1, %2, sv_valor_total money, sv_codigo_barras text(48), sv_ocorrencia integer)")
-                                                                  .arg(history.join(QStringLiteral(", ")),
-                                                                       services.join(QStringLiteral(", ")))),
-                             {{"sv_grupo", "sv_matricula"}}));
+                        .arg(history.join(QStringLiteral(", ")), services.join(QStringLiteral(", ")))),
+        {{"sv_grupo", "sv_matricula"}}));
 
     tables.push_back(indexed(defineTable({}, "historico_consumo", R"(
         hc_matricula integer, hc_grupo integer, hc_referencia date, hc_setor_leitura integer, hc_consumo integer,

@@ -24,7 +24,8 @@ QString numbered(const QString& prefix, int count, const QString& kind, const QS
 
 TableDefinition carga()
 {
-    TableDefinition t = defineTable({}, "carga", QStringLiteral(R"(
+    TableDefinition t = defineTable({}, "carga",
+                                    QStringLiteral(R"(
         cg_matricula integer, cg_matricula_pai integer, cg_referencia date,
         cg_grupo integer, cg_setor integer, cg_rota integer, cg_sequencia integer,
         cg_endereco text(48), cg_num_imovel text(7), cg_complemento text(10), cg_inscricao text(16),
@@ -41,14 +42,15 @@ TableDefinition carga()
         cg_flag_emite_conta flag, cg_flag_calcula_conta flag, cg_flag_cortar flag, cg_flag_calcula_imposto flag,
         cg_entrega_alternativa text(60), cg_dias_bloqueio_tarifa_ant integer, cg_dias_bloqueio_tarifa_atual integer,
         cg_virtual flag, cg_cod_logradouro integer, cg_proxima_leitura date)")
-                                                      .arg(perCategory("cg_economia_", "integer")));
+                                        .arg(perCategory("cg_economia_", "integer")));
     t.indexes = {{"cg_grupo", "cg_rota", "cg_matricula"}, {"cg_grupo", "cg_matricula"}};
     return t;
 }
 
 TableDefinition descarga()
 {
-    TableDefinition t = defineTable({}, "descarga", QStringLiteral(R"(
+    TableDefinition t = defineTable({}, "descarga",
+                                    QStringLiteral(R"(
         dg_grupo integer, dg_setor integer, dg_rota integer, dg_referencia date, dg_matricula integer,
         dg_leitura_real integer, dg_leitura_ajustada integer,
         dg_consumo_medido integer, dg_consumo_medido_esg integer,
@@ -63,8 +65,8 @@ TableDefinition descarga()
         dg_valor_ir money, dg_valor_csll money, dg_valor_pis money, dg_valor_cofins money,
         dg_leitura_agente integer, dg_forma_entrega integer, dg_data_leitura date, dg_vias integer,
         dg_motivo_nao_faturamento integer, dg_status integer, dg_agente integer)")
-                                                         .arg(perCategory("dg_consumo_faturado_", "integer default 0"),
-                                                              perCategory("dg_consumo_faturado_esg_", "integer default 0")));
+                                        .arg(perCategory("dg_consumo_faturado_", "integer default 0"),
+                                             perCategory("dg_consumo_faturado_esg_", "integer default 0")));
     t.indexes = {{"dg_grupo", "dg_rota", "dg_matricula"}, {"dg_grupo", "dg_matricula"}};
     return t;
 }
@@ -105,8 +107,10 @@ std::vector<TableDefinition> routeTables()
         al_descricao text(100), al_agente integer, al_datahora date)"),
                                {"al_grupo", "al_rota", "al_matricula"}));
 
-    tables.push_back(withIndex(mirrorTable(cargaTable, "carga_historico"), {"cg_grupo", "cg_rota", "cg_referencia"}));
-    tables.push_back(withIndex(mirrorTable(descargaTable, "descarga_historico"), {"dg_grupo", "dg_rota", "dg_referencia"}));
+    tables.push_back(
+        withIndex(mirrorTable(cargaTable, "carga_historico"), {"cg_grupo", "cg_rota", "cg_referencia"}));
+    tables.push_back(withIndex(mirrorTable(descargaTable, "descarga_historico"),
+                               {"dg_grupo", "dg_rota", "dg_referencia"}));
 
     tables.push_back(withIndex(defineTable({}, "medicao", QStringLiteral(R"(
         md_grupo integer, md_rota integer, md_referencia date, md_agente integer, md_data_leitura date,
@@ -130,7 +134,10 @@ std::vector<TableDefinition> routeTables()
         md_leituras_real integer)")),
                                {"md_grupo", "md_rota", "md_referencia"}));
 
-    tables.push_back(withIndex(defineTable({}, "report_conta", QStringLiteral(R"(
+    tables.push_back(withIndex(
+        defineTable(
+            {}, "report_conta",
+            QStringLiteral(R"(
         rc_grupo integer, rc_setor integer, rc_rota integer, rc_sequencia integer, rc_matricula integer,
         rc_referencia date, rc_nome text(50), rc_endereco text(50), rc_num_imovel text(7), rc_complemento text(10),
         rc_entrega_alternativa text(60), rc_inscricao text(16), rc_numero_hd text(11), rc_data_vencto date,
@@ -144,19 +151,13 @@ std::vector<TableDefinition> routeTables()
         rc_qa_data date, rc_qa_turbidez text(20), rc_qa_cloro text(20), rc_qa_coliformes_totais text(20),
         rc_qa_coliformes_termotolerantes text(20), rc_qa_ph text(20), rc_qa_cor text(20), rc_qa_fluoreto text(20),
         %12, rc_vias integer)")
-                                                                     .arg(perCategory("rc_economia_", "integer"),
-                                                                          numbered("rc_servico", 9, "text(35)"),
-                                                                          numbered("rc_valor", 9, "money"),
-                                                                          numbered("rc_mensagem_barra", 3, "text(100)"),
-                                                                          numbered("rc_hist_ref_", 6, "date"),
-                                                                          numbered("rc_hist_cons_", 6, "integer"),
-                                                                          numbered("rc_hist_ocor_", 6, "text(2)"),
-                                                                          numbered("rc_tarif_faixa_", 7, "text(20)"))
-                                                                     .arg(numbered("rc_tarif_cons_", 7, "text(20)"),
-                                                                          numbered("rc_tarif_tarifa_", 7, "money"),
-                                                                          numbered("rc_tarif_valor_", 7, "money"),
-                                                                          numbered("rc_mensagem", 3, "text"))),
-                               {"rc_grupo", "rc_rota", "rc_matricula"}));
+                .arg(perCategory("rc_economia_", "integer"), numbered("rc_servico", 9, "text(35)"),
+                     numbered("rc_valor", 9, "money"), numbered("rc_mensagem_barra", 3, "text(100)"),
+                     numbered("rc_hist_ref_", 6, "date"), numbered("rc_hist_cons_", 6, "integer"),
+                     numbered("rc_hist_ocor_", 6, "text(2)"), numbered("rc_tarif_faixa_", 7, "text(20)"))
+                .arg(numbered("rc_tarif_cons_", 7, "text(20)"), numbered("rc_tarif_tarifa_", 7, "money"),
+                     numbered("rc_tarif_valor_", 7, "money"), numbered("rc_mensagem", 3, "text"))),
+        {"rc_grupo", "rc_rota", "rc_matricula"}));
 
     // Column order matters: some inserts of the reception give no column list.
     tables.push_back(withIndex(defineTable({}, "report_ocorrencia", R"(

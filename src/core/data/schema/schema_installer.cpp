@@ -32,8 +32,10 @@ void createLocalTables(Database& db)
 void createCommercialStandIn(Database& db)
 {
     if (db.backend() == Backend::Postgres) {
-        db.execute(QStringLiteral("create schema if not exists %1").arg(QString::fromLatin1(kCommercialSchema)));
-        db.execute(QStringLiteral("create schema if not exists %1").arg(QString::fromLatin1(kMovementSchema)));
+        db.execute(
+            QStringLiteral("create schema if not exists %1").arg(QString::fromLatin1(kCommercialSchema)));
+        db.execute(
+            QStringLiteral("create schema if not exists %1").arg(QString::fromLatin1(kMovementSchema)));
     }
     for (const TableDefinition& table : commercialTables())
         if (!tableExists(db, table.schema, table.name))
@@ -79,8 +81,9 @@ void upgradeSchema(Database& db, int target)
             db.execute(lock);
         if (step.number > appliedSchemaStep(db)) {
             step.apply(db);
-            SqlQuery record(db, QStringLiteral("insert into versao_esquema (ve_passo, ve_data) values (:passo, %1)")
-                                    .arg(db.dialect().now()));
+            SqlQuery record(
+                db, QStringLiteral("insert into versao_esquema (ve_passo, ve_data) values (:passo, %1)")
+                        .arg(db.dialect().now()));
             record.bind(QStringLiteral(":passo"), step.number).exec();
         }
         transaction.commit();

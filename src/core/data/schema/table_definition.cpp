@@ -106,7 +106,8 @@ QString createTableSql(const TableDefinition& table, const Dialect& dialect)
     }
     if (!table.primaryKey.isEmpty())
         parts << QStringLiteral("primary key (%1)").arg(table.primaryKey.join(QStringLiteral(", ")));
-    return QStringLiteral("create table %1 (\n  %2\n)").arg(table.qualifiedName(), parts.join(QStringLiteral(",\n  ")));
+    return QStringLiteral("create table %1 (\n  %2\n)")
+        .arg(table.qualifiedName(), parts.join(QStringLiteral(",\n  ")));
 }
 
 QStringList createIndexSql(const TableDefinition& table, const Dialect& dialect)
@@ -119,9 +120,11 @@ QStringList createIndexSql(const TableDefinition& table, const Dialect& dialect)
         // SQLite names the index's database on the index, PostgreSQL puts the
         // index in its table's schema.
         if (dialect.isSqlite() && !table.schema.isEmpty())
-            statements << QStringLiteral("create index %1.%2 on %3 (%4)").arg(table.schema, indexName, table.name, columnList);
+            statements << QStringLiteral("create index %1.%2 on %3 (%4)")
+                              .arg(table.schema, indexName, table.name, columnList);
         else
-            statements << QStringLiteral("create index %1 on %2 (%3)").arg(indexName, table.qualifiedName(), columnList);
+            statements << QStringLiteral("create index %1 on %2 (%3)")
+                              .arg(indexName, table.qualifiedName(), columnList);
     }
     return statements;
 }

@@ -34,7 +34,8 @@ struct TableDefinition {
 };
 
 // Builds a table from a compact column list, one column per comma:
-//   "cg_matricula integer, cg_endereco text(48), dg_flag_faturado flag default 'S', ch_chave text(15) not null"
+//   "cg_matricula integer, cg_endereco text(48), dg_flag_faturado flag default 'S', ch_chave text(15) not
+//   null"
 // Kinds: integer, date, money, text, text(n), flag, boolean. A flag is one
 // character and defaults to 'N' unless a default is given.
 TableDefinition defineTable(const QString& schema, const QString& name, const QString& columns);
