@@ -1,7 +1,7 @@
 #include "core/critique/finalization.h"
 #include "gui/critique/analise_window.h"
 #include "gui_fixture.h"
-#include "support/demo_group.h"
+#include "support/returned_route.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,28 +43,10 @@ protected:
         GuiTest::SetUp();
         if (IsSkipped())
             return;
-        test::receiveDemoGroup(db(), environment().settings(), kGrupo, 2, 30);
-        if (HasFatalFailure())
-            return;
-        exec("update roteiros set rt_ind_leitura = 2");
-        ASSERT_TRUE(critique::FinalizarRotas(db(), kGrupo, 1, true).ok);
-        // As a return leaves it: read and billed in the field, the route at 3.
-        exec("update descarga set dg_vias = 1, dg_flag_faturado = 'S', dg_flag_lido = 'S', "
-             "dg_ocorrencia = 71, dg_leitura_real = 1000, dg_leitura_ajustada = 1000, dg_dias_consumo = 30");
-        exec("update roteiros set rt_ind_leitura = 3 where rt_rota = 1");
+        test::returnRouteOne(db(), environment().settings(), kGrupo);
     }
 
-    // Puts the nth stand-alone connection of route 1 in critique.
-    int emCritica(int nth = 0)
-    {
-        const int m =
-            scalar(QString("select cg_matricula from carga where cg_rota = 1 and cg_matricula_pai = 0 "
-                           "and cg_virtual = 'N' order by cg_sequencia limit 1 offset %1")
-                       .arg(nth))
-                .toInt();
-        exec(QString("update descarga set dg_status = 4 where dg_matricula = %1").arg(m));
-        return m;
-    }
+    int emCritica(int nth = 0) { return test::putInCritique(db(), nth); }
     QVariant descarga(const char* coluna, int m)
     {
         return scalar(QString("select %1 from descarga where dg_matricula = %2").arg(coluna).arg(m));
