@@ -341,10 +341,9 @@ TEST_F(DemoSeedTest, KeepsSetsHistoryAndDebtsConsistent)
          QStringLiteral(
              "select count(*) from pentora.IDA_DEBITOS where grupo = :grupo and tipo not in ('N', 'A')")},
         {"discount codes defined for the group",
-         QStringLiteral(
-             "select count(*) from %1 l where l.grupo = :grupo and l.clas_imovel <> 0 and not exists (select "
-             "1 "
-             "from pentora.IDA_CLASSIFICACAO_IMOVEIS c where c.grupo = l.grupo and c.codigo = l.clas_imovel)")
+         QStringLiteral("select count(*) from %1 l where l.grupo = :grupo and l.clas_imovel <> 0 "
+                        "and not exists (select 1 from pentora.IDA_CLASSIFICACAO_IMOVEIS c where c.grupo = "
+                        "l.grupo and c.codigo = l.clas_imovel)")
              .arg(L)},
         {"service sequences from 1",
          QStringLiteral(

@@ -46,9 +46,9 @@ std::vector<ItemCritica> ListaCritica(data::Database& db, int grupo, int rota)
             "trim(coalesce(cg_num_imovel, '')), cg_complemento, cg_numero_hd, cg_capacidade_hidrometro, "
             "cg_ident_consumidor, tb_descricao from carga left join tabelas on tb_tabela = 'carga' "
             "and tb_campo = 'cg_ident_consumidor' and tb_valor = cg_ident_consumidor "
-            "where cg_grupo = :g and cg_rota = :r and cg_matricula in (select case when C.cg_matricula_pai = "
-            "0 "
-            "then C.cg_matricula else C.cg_matricula_pai end from carga C, descarga D where C.cg_grupo = :g "
+            "where cg_grupo = :g and cg_rota = :r and cg_matricula in (select case "
+            "when C.cg_matricula_pai = 0 then C.cg_matricula else C.cg_matricula_pai end from carga C, "
+            "descarga D where C.cg_grupo = :g "
             "and C.cg_rota = :r and D.dg_grupo = C.cg_grupo and D.dg_rota = C.cg_rota "
             "and D.dg_matricula = C.cg_matricula and D.dg_status = 4) order by cg_sequencia, cg_matricula"));
     q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
