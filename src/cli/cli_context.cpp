@@ -4,6 +4,7 @@
 #include "core/app/logo_file.h"
 #include "core/app/startup_folders.h"
 #include "core/data/database_error.h"
+#include "core/data/private_files.h"
 
 #include <QDir>
 
@@ -11,17 +12,47 @@
 
 namespace tarvelo::cli {
 
-namespace {
 QString withLineBreaks(QString message)
 {
     return message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
-} // namespace
+
+std::optional<int> groupArgument(const CliContext& context, const QCommandLineParser& parser,
+                                 const QString& name)
+{
+    const QStringList args = parser.positionalArguments();
+    const std::optional<int> group = args.size() == 1 ? toNumber(args.first()) : std::nullopt;
+    if (!group)
+        context.usage(QStringLiteral("%1 takes one group number").arg(name));
+    return group;
+}
+
+bool groupAndRoute(const CliContext& context, const QCommandLineParser& parser, const QString& name,
+                   int& group, std::optional<int>& route, bool routeRequired)
+{
+    const QStringList args = parser.positionalArguments();
+    const std::optional<int> g = args.size() >= 1 && args.size() <= 2 ? toNumber(args[0]) : std::nullopt;
+    const std::optional<int> r = args.size() == 2 ? toNumber(args[1]) : std::nullopt;
+    if (!g || (args.size() == 2 && !r) || (routeRequired && !r)) {
+        context.usage(QStringLiteral("%1 takes %2")
+                          .arg(name, routeRequired ? QStringLiteral("G R") : QStringLiteral("G [R]")));
+        return false;
+    }
+    group = *g;
+    route = r;
+    return true;
+}
 
 int CliContext::fail(const QString& message) const
 {
     err << withLineBreaks(message) << Qt::endl;
     return kExitFailed;
+}
+
+int CliContext::fail(const data::DatabaseError& error) const
+{
+    const QString plain = error.plainWords();
+    return fail(plain.isEmpty() ? error.text() : plain);
 }
 
 int CliContext::usage(const QString& message) const
@@ -34,6 +65,9 @@ std::unique_ptr<app::Session> CliContext::openSession() const
 {
     try {
         return std::make_unique<app::Session>(settings(), app::Session::Mode::OpenExisting);
+    } catch (const app::SettingsError& e) {
+        fail(e.message());
+        return nullptr;
     } catch (const app::SessionError& e) {
         fail(e.detail().isEmpty() || e.message().contains(e.detail())
                  ? e.message()
@@ -44,21 +78,23 @@ std::unique_ptr<app::Session> CliContext::openSession() const
 
 std::unique_ptr<app::Session> CliContext::initialise() const
 {
-    if (!QDir().mkpath(dataFolder)) {
+    if (!data::createPrivateFolder(dataFolder)) {
         fail(QStringLiteral("Não foi possível criar a pasta de dados %1.").arg(dataFolder));
         return nullptr;
     }
-    app::Settings::writeDefaults(dataFolder);
     try {
+        app::Settings::writeDefaults(dataFolder);
         auto session = std::make_unique<app::Session>(settings(), app::Session::Mode::CreateOrUpgrade);
         app::InstalarDadosPadrao(session->db(), session->settings());
         app::CriarPastasIniciais(session->paths());
         app::InstalarLogotipo(session->paths().toLocal(session->parameters().logoPath()));
         return session;
+    } catch (const app::SettingsError& e) {
+        fail(e.message());
     } catch (const app::SessionError& e) {
         fail(e.message());
     } catch (const data::DatabaseError& e) {
-        fail(e.text());
+        fail(e);
     }
     return nullptr;
 }

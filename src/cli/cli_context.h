@@ -28,6 +28,8 @@ struct CliContext {
 
     // The operator's message on stderr, "\r" as line breaks; returns kExitFailed.
     int fail(const QString& message) const;
+    // A database failure: plain words where there are any, else the database's text.
+    int fail(const data::DatabaseError& error) const;
     // A usage error on stderr; returns kExitUsage.
     int usage(const QString& message) const;
 
@@ -63,5 +65,16 @@ bool readIntOption(const CliContext& context, const QCommandLineParser& parser, 
 
 // A positional argument that must be a number (a group, a route).
 std::optional<int> toNumber(const QString& text);
+
+// "G": the command's one group number; a usage error prints and gives nothing.
+std::optional<int> groupArgument(const CliContext& context, const QCommandLineParser& parser,
+                                 const QString& name);
+
+// "G" or "G R": a group and a route, optional unless required; a usage error prints and gives false.
+bool groupAndRoute(const CliContext& context, const QCommandLineParser& parser, const QString& name,
+                   int& group, std::optional<int>& route, bool routeRequired);
+
+// The system's messages break lines with "\r"; a terminal wants "\n".
+QString withLineBreaks(QString message);
 
 } // namespace tarvelo::cli

@@ -1,12 +1,14 @@
 #include "cli_prompter.h"
 
+#include "cli_context.h"
+
 #include <QStringList>
 
 namespace tarvelo::cli {
 
 void CliPrompter::show(Box, const QString& message)
 {
-    m_err << QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
+    m_err << withLineBreaks(message) << Qt::endl;
 }
 
 bool CliPrompter::confirm(const QString&)

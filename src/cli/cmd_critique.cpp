@@ -59,7 +59,8 @@ int runCritique(CliContext& context)
                                     .arg(*r));
 
         critique::Decisao decisao;
-        decisao.ajustar = it->diasConsumo > 30 && !parser.isSet(QStringLiteral("no-adjust"));
+        decisao.ajustar =
+            critique::PropostaInicial(*it).decisao.ajustar && !parser.isSet(QStringLiteral("no-adjust"));
         decisao.naoFaturar = parser.isSet(QStringLiteral("no-bill"));
         if (parser.isSet(QStringLiteral("reading"))) {
             decisao.opcao = critique::Opcao::NovaLeitura;
@@ -83,7 +84,7 @@ int runCritique(CliContext& context)
         if (const QString* message = std::get_if<QString>(&critica))
             return context.fail(*message);
         const critique::Critica& c = std::get<critique::Critica>(critica);
-        context.out << QString(c.primeiraLinha).replace(QLatin1Char('\r'), QLatin1Char('\n')) << '\n';
+        context.out << withLineBreaks(c.primeiraLinha) << '\n';
         if (!c.segundaLinha.isEmpty())
             context.out << c.segundaLinha << '\n';
         const data::OperationResult result = critique::GravarCritica(engine, db, *it, c, date);
@@ -94,7 +95,7 @@ int runCritique(CliContext& context)
         context.out.flush();
         return kExitOk;
     } catch (const data::DatabaseError& e) {
-        return context.fail(e.text());
+        return context.fail(e);
     }
 }
 

@@ -43,7 +43,7 @@ int runCycle(CliContext& context)
                         << Qt::endl;
         return result.resultado.ok ? kExitOk : context.fail(result.resultado.message);
     } catch (const data::DatabaseError& e) {
-        return context.fail(e.text());
+        return context.fail(e);
     }
 }
 

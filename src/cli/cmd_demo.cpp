@@ -50,7 +50,7 @@ int runDemoSeed(CliContext& context)
     } catch (const std::invalid_argument& e) {
         return context.usage(QStringLiteral("demo-seed: %1").arg(QString::fromUtf8(e.what())));
     } catch (const data::DatabaseError& e) {
-        return context.fail(e.text());
+        return context.fail(e);
     }
     return kExitOk;
 }

@@ -2,8 +2,6 @@
 
 #include "core/app/startup_folders.h"
 #include "core/data/database_error.h"
-#include "core/data/sql_query.h"
-#include "core/load/collector_file_names.h"
 #include "core/load/load_generation.h"
 #include "core/load/load_lists.h"
 #include "simulator/field_simulator.h"
@@ -15,15 +13,6 @@
 namespace tarvelo::cli {
 
 namespace {
-
-std::optional<int> groupArgument(CliContext& context, const QCommandLineParser& parser, const QString& name)
-{
-    const QStringList args = parser.positionalArguments();
-    const std::optional<int> group = args.size() == 1 ? toNumber(args.first()) : std::nullopt;
-    if (!group)
-        context.usage(QStringLiteral("%1 takes one group number").arg(name));
-    return group;
-}
 
 int groupFailure(CliContext& context, const load::GroupLoadResult& result)
 {
@@ -124,17 +113,12 @@ int runFieldSim(CliContext& context)
     try {
         int simulated = 0;
         // The collectors work on the routes that are in the field.
-        data::SqlQuery routes(session->db(),
-                              QStringLiteral("select rt_rota from roteiros where rt_grupo = :g "
-                                             "and rt_ind_leitura = 2 and (:r = 0 or rt_rota = :r) "
-                                             "order by rt_rota"));
-        routes.bind(QStringLiteral(":g"), *group).bind(QStringLiteral(":r"), route).exec();
-        while (routes.next()) {
-            const int r = routes.toInt(0);
-            const simulator::FieldSimSummary summary =
-                simulator::simulateFieldWork(QDir(loadFolder).filePath(load::NomeArquivoCarga(*group, r)),
-                                             QDir(returnFolder).filePath(load::NomeArquivoRetorno(*group, r)),
-                                             {static_cast<quint32>(seed), 0});
+        for (const data::RouteKey& key : load::RotasCarregadas(session->db(), *group)) {
+            if (route != 0 && key.rota != route)
+                continue;
+            const int r = key.rota;
+            const simulator::FieldSimSummary summary = simulator::simulateRoute(
+                loadFolder, returnFolder, *group, r, {static_cast<quint32>(seed), 0});
             context.out << "Rota " << r << ": " << summary.ligacoes << " ligações, " << summary.ausentes
                         << " ausentes, " << summary.critica << " para crítica, " << summary.escritorio
                         << " para o escritório, " << summary.linhas << " linhas" << Qt::endl;
@@ -143,7 +127,7 @@ int runFieldSim(CliContext& context)
         if (simulated == 0)
             return context.fail(QStringLiteral("Nenhum roteiro carregado do grupo %1.").arg(*group));
     } catch (const data::DatabaseError& e) {
-        return context.fail(e.text());
+        return context.fail(e);
     } catch (const std::runtime_error& e) {
         return context.fail(QString::fromUtf8(e.what()));
     }

@@ -73,7 +73,7 @@ int runPrint(CliContext& context)
     try {
         return reportsByKind().at(args.first())(context, *session, options);
     } catch (const data::DatabaseError& e) {
-        return context.fail(e.text());
+        return context.fail(e);
     }
 }
 

@@ -15,10 +15,9 @@ int runOnGroup(CliContext& context, const QString& name,
                                  QStringLiteral("G"));
     if (!context.parse(parser, name))
         return kExitUsage;
-    const QStringList args = parser.positionalArguments();
-    const std::optional<int> group = args.size() == 1 ? toNumber(args.first()) : std::nullopt;
+    const std::optional<int> group = groupArgument(context, parser, name);
     if (!group)
-        return context.usage(QStringLiteral("%1 takes one group number").arg(name));
+        return kExitUsage;
 
     auto session = context.openSession();
     if (!session)

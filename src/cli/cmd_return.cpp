@@ -32,7 +32,7 @@ int runReturn(CliContext& context)
         return kExitFailed;
     CliPrompter prompter(context.err, agent >= 0 ? std::optional<int>(agent) : std::nullopt);
     TerminalProgress progress(context.err);
-    const bool special = context.user == session->settings().specialUser;
+    const bool special = session->settings().isSpecialUser(context.user);
 
     if (parser.isSet(QStringLiteral("file"))) {
         const retorno::ReturnImportResult result = retorno::ImportarRetorno(
@@ -49,7 +49,15 @@ int runReturn(CliContext& context)
     const retorno::ReturnFolderResult result =
         retorno::ProcessarRetornos(session->db(), options, prompter, &progress);
     context.out << "Roteiros retornados: " << result.importados << Qt::endl;
-    return result.ok ? kExitOk : kExitFailed;
+    if (!result.ok)
+        return kExitFailed;
+    // Naming a group or route that had nothing to return is not a success.
+    if (group && result.importados == 0)
+        return context.fail(route ? QStringLiteral("Não há arquivo de retorno pendente para o grupo %1, rota %2.")
+                                        .arg(*group)
+                                        .arg(*route)
+                                  : QStringLiteral("Não há arquivo de retorno pendente para o grupo %1.").arg(*group));
+    return kExitOk;
 }
 
 int runUndoReturn(CliContext& context)
@@ -59,15 +67,14 @@ int runUndoReturn(CliContext& context)
                                  QStringLiteral("G R"));
     if (!context.parse(parser, QStringLiteral("undo-return")))
         return kExitUsage;
-    const QStringList args = parser.positionalArguments();
-    const std::optional<int> group = args.size() == 2 ? toNumber(args[0]) : std::nullopt;
-    const std::optional<int> route = args.size() == 2 ? toNumber(args[1]) : std::nullopt;
-    if (!group || !route)
-        return context.usage(QStringLiteral("undo-return takes G R"));
+    int group = 0;
+    std::optional<int> route;
+    if (!groupAndRoute(context, parser, QStringLiteral("undo-return"), group, route, true))
+        return kExitUsage;
     auto session = context.openSession();
     if (!session)
         return kExitFailed;
-    const data::OperationResult result = retorno::DesfazerRetorno(session->db(), *group, *route);
+    const data::OperationResult result = retorno::DesfazerRetorno(session->db(), group, *route);
     return result.ok ? kExitOk : context.fail(result.message);
 }
 

@@ -24,15 +24,16 @@ bool lerEconomias(const QString& texto, std::array<QString, billing::kCategorias
     return true;
 }
 
-QString linha(const QString& nome, const billing::LinhaSimulacao& l)
+// A line of the result table: the row name, then the five columns.
+QString linha(const QString& nome, const std::array<QString, 5>& colunas)
 {
     return QStringLiteral("%1 %2 %3 %4 %5 %6")
         .arg(nome, -24)
-        .arg(billing::FormatarVolume(l.volumeAgua), 10)
-        .arg(billing::FormatarVolume(l.volumeEsgoto), 12)
-        .arg(billing::FormatarValor(l.valorAgua), 14)
-        .arg(billing::FormatarValor(l.valorEsgoto), 14)
-        .arg(billing::FormatarValor(l.total()), 14);
+        .arg(colunas[0], 10)
+        .arg(colunas[1], 12)
+        .arg(colunas[2], 14)
+        .arg(colunas[3], 14)
+        .arg(colunas[4], 14);
 }
 
 } // namespace
@@ -96,29 +97,14 @@ int runSimulate(CliContext& context)
             return context.fail(validacao.erro->mensagem);
         const billing::ResultadoSimulacao r = billing::SimularFatura(session->db(), validacao.parametros);
 
-        context.out << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                           .arg(QString(), -24)
-                           .arg(QStringLiteral("Volume Água"), 10)
-                           .arg(QStringLiteral("Volume Esgoto"), 12)
-                           .arg(QStringLiteral("Valor Água"), 14)
-                           .arg(QStringLiteral("Valor Esgoto"), 14)
-                           .arg(QStringLiteral("Total"), 14)
-                    << '\n';
-        const std::pair<const char*, const billing::LinhaSimulacao*> linhas[] = {
-            {"Residencial", &r.categorias[billing::kResidencial]},
-            {"Social", &r.categorias[billing::kSocial]},
-            {"Industrial", &r.categorias[billing::kIndustrial]},
-            {"Comercial", &r.categorias[billing::kComercial]},
-            {"Pública", &r.categorias[billing::kPublica]},
-            {"Entidades Assistenciais", &r.categorias[billing::kEntidadeAssistencial]},
-            {"Grande Consumidor", &r.grandeConsumidor},
-            {"Total", &r.total}};
-        for (const auto& [nome, l] : linhas)
-            context.out << linha(QString::fromUtf8(nome), *l) << '\n';
+        context.out << linha(QString(), billing::kColunasSimulacao) << '\n';
+        const auto textos = billing::TextosSimulacao(r);
+        for (std::size_t l = 0; l < textos.size(); ++l)
+            context.out << linha(billing::kLinhasSimulacao[l], textos[l]) << '\n';
         context.out << "Redução: " << billing::FormatarValor(r.reducao) << '\n'
                     << "Valor Total: " << billing::FormatarValor(r.valorTotal) << '\n';
     } catch (const data::DatabaseError& e) {
-        return context.fail(e.text());
+        return context.fail(e);
     }
     context.out.flush();
     return kExitOk;

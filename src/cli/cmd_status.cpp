@@ -31,11 +31,14 @@ int runStatus(CliContext& context)
     if (!session)
         return kExitFailed;
     try {
-        for (const data::RouteSummary& r : data::listarRoteiros(session->db(), group))
+        const auto routes = data::listarRoteiros(session->db(), group);
+        if (group && routes.empty())
+            return context.fail(QStringLiteral("O grupo %1 não tem roteiros.").arg(*group));
+        for (const data::RouteSummary& r : routes)
             context.out << r.group << ' ' << r.route << ' ' << monthYear(r.reference) << ' ' << r.status
                         << ' ' << r.connections << '\n';
     } catch (const data::DatabaseError& e) {
-        return context.fail(e.text());
+        return context.fail(e);
     }
     context.out.flush();
     return kExitOk;
@@ -55,7 +58,7 @@ int runGroups(CliContext& context)
         for (const exchange::OfferedGroup& g : exchange::GruposParaRecepcao(session->db()))
             context.out << g.group << ' ' << monthYear(g.reference) << '\n';
     } catch (const data::DatabaseError& e) {
-        return context.fail(e.text());
+        return context.fail(e);
     }
     context.out.flush();
     return kExitOk;

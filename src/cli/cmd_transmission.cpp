@@ -5,27 +5,6 @@
 
 namespace tarvelo::cli {
 
-namespace {
-
-// "G" or "G R": a group and an optional route.
-bool groupAndRoute(CliContext& context, const QCommandLineParser& parser, const QString& name, int& group,
-                   std::optional<int>& route, bool routeRequired)
-{
-    const QStringList args = parser.positionalArguments();
-    const std::optional<int> g = args.size() >= 1 && args.size() <= 2 ? toNumber(args[0]) : std::nullopt;
-    const std::optional<int> r = args.size() == 2 ? toNumber(args[1]) : std::nullopt;
-    if (!g || (args.size() == 2 && !r) || (routeRequired && !r)) {
-        context.usage(QStringLiteral("%1 takes %2")
-                          .arg(name, routeRequired ? QStringLiteral("G R") : QStringLiteral("G [R]")));
-        return false;
-    }
-    group = *g;
-    route = r;
-    return true;
-}
-
-} // namespace
-
 int runFinalize(CliContext& context)
 {
     QCommandLineParser parser;
@@ -76,9 +55,8 @@ int runTransmit(CliContext& context)
         const data::OperationResult result =
             exchange::Transmitir(session->db(), key.grupo, key.rota, &progress);
         if (!result.ok)
-            return context.fail(result.message +
-                                QStringLiteral("\rNão Foi Possível Fazer Transmissão para este "
-                                               "Roteiro.\rTentar Novamente."));
+            return context.fail(result.message + QLatin1Char('\r') +
+                                exchange::kMsgTransmissaoTentarNovamente);
         ++transmitted;
     }
     if (transmitted == 0)

@@ -29,7 +29,7 @@ std::unique_ptr<app::Session> openSession(const app::Settings& settings, QString
     } catch (const app::SessionError& e) {
         reason = e.message();
     } catch (const data::DatabaseError& e) {
-        reason = app::unexpectedError(QStringLiteral(" ao abrir o banco de dados."), e.text());
+        reason = app::unexpectedError(QStringLiteral(" ao abrir o banco de dados."), e);
     }
     return nullptr;
 }
@@ -52,12 +52,19 @@ int main(int argc, char* argv[])
     splash.show();
     application.processEvents();
 
-    const app::Settings settings =
-        app::Settings::load(app::Settings::resolveDataFolder(parser.value(QStringLiteral("data"))));
+    gui::MessageBoxPrompter prompter;
+    app::Settings settings;
+    try {
+        settings = app::Settings::load(app::Settings::resolveDataFolder(parser.value(QStringLiteral("data"))));
+    } catch (const app::SettingsError& e) {
+        // A damaged settings file must not turn into a database of its own.
+        splash.close();
+        prompter.error(e.message());
+        return 1;
+    }
     QString reason;
     std::unique_ptr<app::Session> session = openSession(settings, reason);
 
-    gui::MessageBoxPrompter prompter;
     gui::Workstation workstation(settings, std::move(session), prompter);
     gui::TfrmMain window(workstation, reason);
     splash.finish(&window);

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace tarvelo::app {
@@ -41,6 +43,57 @@ TEST(Settings, WritingDefaultsKeepsWhatTheSiteSetAndHidesTheFile)
     EXPECT_EQ(QFile::permissions(Settings::fileName(folder.path())) &
                   (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions());
+}
+
+// A damaged file must stop the program, naming the file, the line and the key:
+// read as defaults it would turn a site on a shared server into a local one.
+TEST(Settings, ADamagedFileIsRefusedNamingTheLineAndTheKey)
+{
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* message; // after "Arquivo de configuração <file>"
+    } cases[] = {
+        {"random bytes", QByteArray("\x93\x01\xfe[zz\x00\x7f", 9), ", linha 1: caracteres inválidos."},
+        {"unterminated section", "[database\nbackend=postgresql\n", ", linha 1: seção sem \"]\" de fechamento."},
+        {"line without a key", "[database]\nbackend=sqlite\nport 5432\n",
+         ", linha 3: linha fora do formato chave=valor."},
+        {"unknown backend", "[database]\nhost=db\nbackend=postgress\n",
+         ", linha 3: a chave database/backend tem o valor \"postgress\"; use sqlite ou postgresql."},
+        {"backend under another section", "[datbase]\nbackend=postgresql\n", ": falta a chave database/backend."},
+        {"port that is no port", "[database]\nbackend=postgresql\nport=54x2\n",
+         ", linha 3: a chave database/port tem o valor \"54x2\"; use um número de porta de 1 a 65535."},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        const QString path = Settings::fileName(folder.path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        const QString expected = "Arquivo de configuração " + path + QString::fromUtf8(c.message);
+        for (const auto& step : {std::function<void()>([&] { Settings::load(folder.path()); }),
+                                 std::function<void()>([&] { Settings::writeDefaults(folder.path()); })}) {
+            try {
+                step();
+                ADD_FAILURE() << c.what << ": accepted";
+            } catch (const SettingsError& e) {
+                EXPECT_EQ(e.message(), expected) << c.what;
+            }
+        }
+        file.open(QIODevice::ReadOnly);
+        EXPECT_EQ(file.readAll(), c.text) << c.what << ": a refused file is never rewritten";
+    }
+}
+
+TEST(Settings, AFirstRunOrAnEmptyFileTakesTheDefaults)
+{
+    QTemporaryDir folder;
+    EXPECT_EQ(Settings::load(folder.path()).connection.backend, data::Backend::Sqlite);
+    QFile(Settings::fileName(folder.path())).open(QIODevice::WriteOnly); // cut before its first write
+    EXPECT_EQ(Settings::load(folder.path()).connection.backend, data::Backend::Sqlite);
+    Settings::writeDefaults(folder.path());
+    EXPECT_EQ(Settings::load(folder.path()).connection.user, "voreltarvelo");
 }
 
 TEST(Settings, DataFolderComesFromTheOptionThenTheEnvironment)

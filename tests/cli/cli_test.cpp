@@ -2,8 +2,11 @@
 #include "support/test_database.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,10 +30,12 @@ protected:
         m_environment->writeSettingsFile();
     }
 
-    CliRun cli(QStringList args) const
+    CliRun cli(QStringList args) const { return cliIn(m_environment->dataFolder(), args); }
+
+    static CliRun cliIn(const QString& dataFolder, QStringList args)
     {
         QProcess p;
-        p.start(QStringLiteral(TARVELO_CLI_PATH), QStringList{"--data", m_environment->dataFolder()} + args);
+        p.start(QStringLiteral(TARVELO_CLI_PATH), QStringList{"--data", dataFolder} + args);
         EXPECT_TRUE(p.waitForFinished(120000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
@@ -156,6 +161,61 @@ TEST_F(CliTest, ADatabaseOfANewerProgramIsRefusedByEveryCommand)
     auto db = m_environment->openDatabase();
     data::SqlQuery version(*db, "select sv_versao from sysversao");
     EXPECT_EQ(version.scalar().toInt(), 38) << "a refused database is left as it was";
+}
+
+// A request that would do nothing is no success: naming a group that has
+// nothing in the state the command needs refuses with its reason.
+TEST_F(CliTest, CommandsNamingAGroupWithNothingToDoRefuse)
+{
+    ASSERT_EQ(cli({"init"}).exitCode, 0);
+    for (const QStringList& args :
+         {QStringList{"receive", "9"}, QStringList{"undo-receive", "9"}, QStringList{"status", "9"},
+          QStringList{"load", "9"}, QStringList{"undo-load", "9"}, QStringList{"return", "9"},
+          QStringList{"return", "9", "1"}, QStringList{"undo-return", "9", "1"},
+          QStringList{"finalize", "9", "--in-critique"}, QStringList{"finalize", "9", "1", "--not-returned"},
+          QStringList{"transmit", "9"}, QStringList{"undo-transmit", "9", "1"}}) {
+        const CliRun run = cli(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_FALSE(run.err.trimmed().isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+// A damaged settings file must never turn into a database of its own.
+TEST_F(CliTest, ADamagedSettingsFileIsRefusedAndNothingIsCreated)
+{
+    QTemporaryDir folder;
+    const QString ini = folder.filePath("tarvelo.ini");
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[database]\nbackend=postgress\n");
+    file.close();
+    for (const QStringList& args : {QStringList{"init"}, QStringList{"status"}}) {
+        const CliRun run = cliIn(folder.path(), args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(run.err, QString("Arquivo de configuração %1, linha 2: a chave database/backend tem o valor "
+                                   "\"postgress\"; use sqlite ou postgresql.\n")
+                               .arg(ini));
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"tarvelo.ini"});
+}
+
+// Names, addresses, bills and password hashes: readable by the owner only,
+// from the moment each file exists.
+TEST_F(CliTest, InitMakesTheDataFolderAndItsFilesTheOwnersOnly)
+{
+    if (test::backendUnderTest() != data::Backend::Sqlite)
+        GTEST_SKIP() << "files of the SQLite backend";
+    QTemporaryDir parent;
+    const QString data = parent.filePath("novo/dados");
+    ASSERT_EQ(cliIn(data, {"init"}).exitCode, 0);
+    const auto others = [](const QString& path) {
+        return QFileInfo(path).permissions() &
+               (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                QFileDevice::WriteOther | QFileDevice::ExeOther);
+    };
+    EXPECT_EQ(others(data), QFileDevice::Permissions());
+    for (const char* file : {"tarvelo.db", "pentora.db", "movimento.db", "tarvelo.ini"})
+        EXPECT_EQ(others(QDir(data).filePath(file)), QFileDevice::Permissions()) << file;
 }
 
 } // namespace

@@ -326,6 +326,7 @@ class AnaliseLoteTest : public AnaliseWindowTest, public ::testing::WithParamInt
 protected:
     void entrar(const Acesso& acesso)
     {
+        environment().writeSettingsFile();
         QSettings ini(app::Settings::fileName(environment().dataFolder()), QSettings::IniFormat);
         ini.setValue("security/batch_code", acesso.codigoLote);
         ini.sync();

@@ -8,10 +8,14 @@
 #include "core/load/load_file_writer.h"
 #include "core/load/load_record_check.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace tarvelo::load {
 namespace {
@@ -200,6 +204,51 @@ TEST_F(LoadFileWriterTest, AFileThatCannotBeCreatedIsReported)
     const data::OperationResult result = EscreverArquivoCarga(db(), request);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith("Erro ao Criar Arquivo ")) << result.message.toStdString();
+}
+
+// The operator types the path: what stands there and is not a plain file (a
+// link to elsewhere, a pipe, a device, a folder) is refused and left alone.
+TEST_F(LoadFileWriterTest, ATargetThatIsNoRegularFileIsRefusedAndLeftAlone)
+{
+    const QString elsewhere = m_folder.filePath(QStringLiteral("elsewhere.txt"));
+    QFile other(elsewhere);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("kept");
+    other.close();
+    const QString link = m_folder.filePath(QStringLiteral("link.mcp"));
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    const QString pipe = m_folder.filePath(QStringLiteral("pipe.mcp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = m_folder.filePath(QStringLiteral("folder.mcp"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    for (const QString& target : {link, pipe, folder}) {
+        const data::OperationResult result = EscreverArquivoCarga(db(), test::fixtureRequest(target));
+        EXPECT_FALSE(result.ok) << target.toStdString();
+        EXPECT_TRUE(result.message.contains(QStringLiteral("não é um arquivo comum"))) << result.message.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(pipe).exists());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    other.open(QIODevice::ReadOnly);
+    EXPECT_EQ(other.readAll(), "kept");
+    // Nothing half-written is left behind beside them.
+    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files), QStringList());
+}
+
+TEST_F(LoadFileWriterTest, AnExistingFileIsReplacedWholeKeepingItsPermissions)
+{
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older load");
+    old.close();
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup));
+    ASSERT_TRUE(EscreverArquivoCarga(db(), test::fixtureRequest(path())).ok);
+    old.open(QIODevice::ReadOnly);
+    EXPECT_NE(old.readAll(), "an older load");
+    EXPECT_TRUE(QFileInfo(path()).permissions() & QFileDevice::ReadGroup);
+    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files), QStringList());
 }
 
 TEST_F(LoadFileWriterTest, ProgressCountsConnectionsPlusTwelveSteps)

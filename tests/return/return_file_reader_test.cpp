@@ -8,6 +8,7 @@
 #include "support/qt_printers.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,9 +105,19 @@ QByteArray bRecord(const QByteArray& matricula, const QList<QPair<QByteArray, QB
     return text.leftJustified(463, ' ') + agent + when;
 }
 
-// The bytes of a file: each line closed by its check digit when `digits`.
-QByteArray fileOf(const QList<QByteArray>& lines, bool digits = true, const char* ending = "\r\n")
+// A totals record counting `lines` lines.
+QByteArray totals(int lines)
 {
+    return "9" + QByteArray::number(lines).rightJustified(6, '0');
+}
+
+// The bytes of a file: each line closed by its check digit when `digits`;
+// a file that carries no totals record of its own is closed by one.
+QByteArray fileOf(QList<QByteArray> lines, bool digits = true, const char* ending = "\r\n")
+{
+    if (!lines.isEmpty() && std::none_of(lines.cbegin(), lines.cend(),
+                                         [](const QByteArray& line) { return line.startsWith('9'); }))
+        lines << totals(static_cast<int>(lines.size()) + 1);
     QByteArray bytes;
     for (int i = 0; i < lines.size(); ++i) {
         bytes += lines[i];
@@ -115,12 +126,6 @@ QByteArray fileOf(const QList<QByteArray>& lines, bool digits = true, const char
         bytes += ending;
     }
     return bytes;
-}
-
-// A totals record counting `lines` lines.
-QByteArray totals(int lines)
-{
-    return "9" + QByteArray::number(lines).rightJustified(6, '0');
 }
 
 class ReturnFileReaderTest : public ::testing::Test {
@@ -245,8 +250,13 @@ TEST_F(ReturnFileReaderTest, HeaderChecksInTheirOrder)
          "200904"},
         {"other year", fileOf({headerText(50, "05", "200803")}), reference, ReturnFailure::Reference,
          "200803"},
-        {"reference not a number", fileOf({headerText(50, "05", "2009AB")}), reference,
-         ReturnFailure::Reference, "2009AB"},
+        // What is no "yyyyMM" cannot name a backup folder: the file stays where it is.
+        {"reference not a number", fileOf({headerText(50, "05", "2009AB")}), reference, ReturnFailure::Header,
+         {}},
+        {"reference not a month", fileOf({headerText(50, "05", "200913")}), reference, ReturnFailure::Header,
+         {}},
+        {"reference leaving the folder", fileOf({headerText(50, "05", "/../..")}), reference,
+         ReturnFailure::Header, {}},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,7 +328,7 @@ TEST_F(ReturnFileReaderTest, AWrongCheckDigitStopsTheReturnAndTellsTheSpecialUse
 TEST_F(ReturnFileReaderTest, ACheckDigitThatIsNoDigitIsAnUnexpectedError)
 {
     QByteArray bytes = fileOf({headerText(50), ARecord(1001)});
-    bytes[bytes.size() - 3] = 'X';
+    bytes[bytes.indexOf("\r\n", bytes.indexOf("\r\n") + 2) - 1] = 'X'; // the "A" record's digit
     const ReturnReadResult result = read(bytes);
     EXPECT_FALSE(result.resultado.ok);
     EXPECT_TRUE(result.resultado.message.startsWith(kGeneric)) << result.resultado.message.toStdString();

@@ -66,18 +66,12 @@ protected:
     QString file(const std::vector<RegistroA>& as, const std::vector<RegistroB>& bs = {},
                  bool brokenDigit = false)
     {
-        const QString path = folder.filePath(QString("DES-%1.mcp").arg(++files));
-        load::CollectorFileOutput out(path);
-        EXPECT_TRUE(out.open());
-        out.writeLine(
-            simulator::TextoCabecalhoRetorno(kGrupo, referencia.toString("yyyyMM").toLatin1(), 77, 1,
-                                             QDateTime(referencia.addDays(6), QTime(18, 0), Qt::UTC)));
+        QList<QByteArray> records;
         for (const RegistroA& a : as)
-            out.writeLine(simulator::TextoRegistroA(a));
+            records << simulator::TextoRegistroA(a);
         for (const RegistroB& b : bs)
-            out.writeLine(simulator::TextoRegistroB(b));
-        out.writeLine(simulator::TextoRegistro9(out.nextLineNumber()));
-        EXPECT_TRUE(out.commit());
+            records << simulator::TextoRegistroB(b);
+        const QString path = lines(records);
         if (brokenDigit) {
             QFile f(path);
             f.open(QIODevice::ReadWrite);
@@ -88,6 +82,25 @@ protected:
             f.seek(0);
             f.write(bytes);
         }
+        return path;
+    }
+
+    // Writes a return file of these record lines after the header, closed by
+    // its "9" record unless `totals` is false; `name` in the test folder.
+    QString lines(const QList<QByteArray>& records, bool totals = true, const QByteArray& headerReference = {},
+                  const QString& name = {})
+    {
+        const QString path = folder.filePath(name.isEmpty() ? QString("DES-%1.mcp").arg(++files) : name);
+        load::CollectorFileOutput out(path);
+        EXPECT_TRUE(out.open());
+        out.writeLine(simulator::TextoCabecalhoRetorno(
+            kGrupo, headerReference.isEmpty() ? referencia.toString("yyyyMM").toLatin1() : headerReference, 77, 1,
+            QDateTime(referencia.addDays(6), QTime(18, 0), Qt::UTC)));
+        for (const QByteArray& record : records)
+            out.writeLine(record);
+        if (totals)
+            out.writeLine(simulator::TextoRegistro9(out.nextLineNumber()));
+        EXPECT_TRUE(out.commit());
         return path;
     }
 
@@ -242,6 +255,81 @@ TEST_F(ReturnImportTest, AFailureStoresNothingAndLeavesTheRouteInTheField)
         EXPECT_EQ(scalar("select count(*) from descarga").toInt(), 0) << c.what;
         EXPECT_EQ(scalar("select rt_maleta from roteiros where rt_rota = 1").isNull(), true) << c.what;
     }
+}
+
+// What a corrupt collector or a cut transfer can bring: each refuses the file
+// whole, names the line and the field, and the file stays for another try.
+TEST_F(ReturnImportTest, AFileThatCannotBeTrustedIsRefusedWhole)
+{
+    const QByteArray first = simulator::TextoRegistroA(concluded(connections[0]));
+    const QByteArray second = simulator::TextoRegistroA(concluded(connections[1]));
+    const auto at = [](QByteArray text, int position, const QByteArray& value) {
+        return text.replace(position - 1, value.size(), value);
+    };
+    const QString number = QString("%1").arg(connections[0], 7, 10, QChar('0'));
+    exec(QString("update carga set cg_capacidade_hidrometro = 4 where cg_matricula = %1").arg(connections[0]));
+    const QString outOfRange = "Erro em Registro A\rLinha 2, %1 (posições %2 a %3): valor '%4' fora do permitido.";
+    const struct {
+        const char* what;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"a connection twice", lines({first, second, first}),
+         QString("Erro em Registro A\rMatricula %1 aparece duas vezes no arquivo (linhas 2 e 4).").arg(number)},
+        {"cut before its totals", lines({first, second}, false), "Erro em Registro 9\rTotalização dos registros."},
+        {"a reading beyond the meter", lines({at(first, 16, "0012345")}),
+         QString("Erro em Registro A\rLinha 2, leitura real (posições 16 a 22): 12345 tem mais dígitos que o "
+                 "hidrômetro da matrícula %1 (4 dígitos).")
+             .arg(number)},
+        {"an adjusted reading beyond the meter", lines({at(first, 9, "0010000")}),
+         QString("Erro em Registro A\rLinha 2, leitura ajustada (posições 9 a 15): 10000 tem mais dígitos que "
+                 "o hidrômetro da matrícula %1 (4 dígitos).")
+             .arg(number)},
+        {"a negative consumption", lines({at(first, 23, "-000012")}),
+         outOfRange.arg("consumo ajustado de água").arg(23).arg(29).arg("-000012")},
+        {"an amount beyond any bill", lines({at(first, 63, "9999999999999")}),
+         outOfRange.arg("valor de água").arg(63).arg(75).arg("9999999999999")},
+        {"a negative amount", lines({at(first, 141, "-000000001050")}),
+         outOfRange.arg("valor de IR").arg(141).arg(153).arg("-000000001050")},
+    };
+    for (const auto& c : cases) {
+        const ReturnImportResult result = import(c.path);
+        EXPECT_FALSE(result.resultado.ok) << c.what;
+        EXPECT_EQ(result.resultado.message, c.message) << c.what;
+        EXPECT_EQ(routeStatus(), 2) << c.what;
+        EXPECT_EQ(scalar("select count(*) from descarga").toInt(), 0) << c.what;
+        EXPECT_TRUE(QFile::exists(c.path)) << c.what;
+    }
+    // Negative apportioned consumption is what a set of type 9 legitimately brings.
+    EXPECT_TRUE(import(lines({at(first, 37, "-000004")})).resultado.ok);
+}
+
+// The return folder finds a file whatever the case of its name, and a header
+// whose reference is no month cannot send the file out of the backup tree.
+TEST_F(ReturnImportTest, TheReturnFolderMatchesNamesWithoutCaseAndKeepsFilesInItsTree)
+{
+    const QString returnFolder = folder.filePath("Retorno");
+    QDir().mkpath(returnFolder);
+    const QByteArray record = simulator::TextoRegistroA(concluded(connections[0]));
+    ReturnFolderOptions options;
+    options.pastaRetorno = returnFolder;
+
+    const QString escaping = lines({record}, true, "/../..", "Retorno/des03001.mcp");
+    ReturnFolderResult result = ProcessarRetornos(db(), options, prompter);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(prompter.messages().value(0),
+              "Referência indicada no header do arquivo é diferente da referência esperada.");
+    EXPECT_TRUE(QFile::exists(escaping)); // stays for the operator
+    EXPECT_FALSE(QDir(returnFolder + "/Backup").exists());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Retorno"});
+
+    QFile::remove(escaping);
+    lines({record}, true, {}, "Retorno/des03001.mcp");
+    result = ProcessarRetornos(db(), options, prompter);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.importados, 1);
+    EXPECT_EQ(QDir(returnFolder + "/Backup/" + referencia.toString("yyyyMM")).entryList(QDir::Files),
+              QStringList{"des03001.mcp"});
 }
 
 TEST_F(ReturnImportTest, AConnectionWithoutDwellingUnitsStopsTheImportNamingIt)

@@ -161,10 +161,7 @@ CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, da
         qint64 lines = 0;
         for (const data::RouteKey& route : load::RotasParaDesfazerCarga(db, g))
             lines +=
-                simulator::simulateFieldWork(
-                    QDir(loadFolder).filePath(load::NomeArquivoCarga(g, route.rota)),
-                    QDir(returnFolder).filePath(load::NomeArquivoRetorno(g, route.rota)), {options.seed, 0})
-                    .linhas;
+                simulator::simulateRoute(loadFolder, returnFolder, g, route.rota, {options.seed, 0}).linhas;
         return lines;
     });
     stage(QStringLiteral("retorno"), [&] {
@@ -181,8 +178,9 @@ CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, da
                                     QStringLiteral("select count(*) from roteiros where rt_grupo = :g "
                                                    "and rt_ind_leitura in (2, 3)"),
                                     g);
-        require(critique::FinalizarRotas(db, g, std::nullopt, false));
-        require(critique::FinalizarRotas(db, g, std::nullopt, true));
+        for (const bool semRetorno : {false, true})
+            if (!critique::RotasParaFinalizar(db, g, semRetorno).empty())
+                require(critique::FinalizarRotas(db, g, std::nullopt, semRetorno));
         return routes;
     });
     stage(QStringLiteral("transmissão"), [&] {

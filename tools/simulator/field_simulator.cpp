@@ -3,9 +3,12 @@
 #include "load_file_route.h"
 #include "return_record_text.h"
 
+#include "core/load/collector_file_names.h"
 #include "core/load/collector_file_output.h"
 #include "core/return/return_records.h"
 #include "demo/demo_random.h"
+
+#include <QDir>
 
 #include <cmath>
 #include <stdexcept>
@@ -267,6 +270,13 @@ FieldSimSummary simulateFieldWork(const QString& loadFile, const QString& return
                                  out.errorString().toStdString());
     summary.linhas = out.linesWritten();
     return summary;
+}
+
+FieldSimSummary simulateRoute(const QString& loadFolder, const QString& returnFolder, int grupo, int rota,
+                              const FieldSimOptions& options)
+{
+    return simulateFieldWork(QDir(loadFolder).filePath(load::NomeArquivoCarga(grupo, rota)),
+                             QDir(returnFolder).filePath(load::NomeArquivoRetorno(grupo, rota)), options);
 }
 
 } // namespace tarvelo::simulator

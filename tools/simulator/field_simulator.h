@@ -38,4 +38,9 @@ struct FieldSimSummary {
 FieldSimSummary simulateFieldWork(const QString& loadFile, const QString& returnFile,
                                   const FieldSimOptions& options = {});
 
+// The same for a route's files under their collector names: its load file in
+// loadFolder, its return file written into returnFolder.
+FieldSimSummary simulateRoute(const QString& loadFolder, const QString& returnFolder, int grupo, int rota,
+                              const FieldSimOptions& options = {});
+
 } // namespace tarvelo::simulator

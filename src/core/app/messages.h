@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/database_error.h"
+
 #include <QString>
 
 namespace tarvelo::app {
@@ -19,6 +21,15 @@ inline const QString kMsgContato =
 inline QString unexpectedError(const QString& where, const QString& databaseText)
 {
     return QStringLiteral("Ocorreu um erro inesperado do sistema") + where + kMsgContato + databaseText;
+}
+
+// The same for a database failure, except that one the operator can act on
+// (another workstation writing, a full disk, a read-only folder) is said in
+// plain words instead.
+inline QString unexpectedError(const QString& where, const data::DatabaseError& error)
+{
+    const QString plain = error.plainWords();
+    return plain.isEmpty() ? unexpectedError(where, error.text()) : plain;
 }
 
 } // namespace tarvelo::app

@@ -6,10 +6,6 @@
 
 namespace tarvelo::app {
 
-namespace {
-
-// The existing entry of `folder` whose name equals `name` without regard to
-// case; an exact match wins; `name` itself when none exists.
 QString matchEntry(const QString& folder, const QString& name)
 {
     const QDir dir(folder);
@@ -22,8 +18,6 @@ QString matchEntry(const QString& folder, const QString& name)
             return entry;
     return name;
 }
-
-} // namespace
 
 PathResolver::PathResolver(QMap<QChar, QString> drives)
     : m_drives(std::move(drives))

@@ -7,6 +7,10 @@
 
 namespace tarvelo::app {
 
+// The existing entry of `folder` whose name equals `name` without regard to
+// case, as Windows finds it; an exact match wins; `name` itself when none exists.
+QString matchEntry(const QString& folder, const QString& name);
+
 // Turns the Windows paths stored in the database ("C:\TARVELO\VOREL") into
 // local ones. `X:\a\b` lives under the folder mapped to drive X; each
 // component is matched without regard to case against what exists, as

@@ -2,6 +2,7 @@
 
 #include "core/data/connection_settings.h"
 #include "core/data/database_error.h"
+#include "core/data/private_files.h"
 #include "core/data/schema/schema_installer.h"
 #include "messages.h"
 #include "schema_version.h"
@@ -28,12 +29,12 @@ Session::Session(const Settings& settings, Mode mode)
         !QFileInfo::exists(QDir(settings.dataFolder).filePath(QString::fromLatin1(data::kOperationsFile))))
         throw SessionError(notInitialised(settings));
     if (sqlite)
-        QDir().mkpath(settings.dataFolder);
+        data::createPrivateFolder(settings.dataFolder);
 
     try {
         m_db = std::make_unique<data::Database>(settings.connection);
     } catch (const data::DatabaseError& e) {
-        throw SessionError(kMsgNaoConectado, e.text());
+        throw SessionError(e.plainWords().isEmpty() ? kMsgNaoConectado : e.plainWords(), e.text());
     }
 
     try {
@@ -47,7 +48,7 @@ Session::Session(const Settings& settings, Mode mode)
         if (!versionUsable(VerificarVersao(*m_db)))
             throw SessionError(kMsgVersaoDesatualizada);
     } catch (const data::DatabaseError& e) {
-        throw SessionError(unexpectedError(QStringLiteral(" ao abrir o banco de dados."), e.text()),
+        throw SessionError(unexpectedError(QStringLiteral(" ao abrir o banco de dados."), e),
                            e.text());
     }
 }

@@ -1,7 +1,11 @@
 #include "settings.h"
 
+#include "core/data/private_files.h"
+#include "settings_check.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -34,6 +38,54 @@ QString driveKey(QChar letter)
     return QStringLiteral("paths/drive_%1").arg(letter.toLower());
 }
 
+// The key a file must carry is the backend; a port, when given, must be one.
+void requireKeys(const QString& path, const QSettings& ini)
+{
+    const auto missing = [&path](const char* key) {
+        return SettingsError(
+            QStringLiteral("Arquivo de configuração %1: falta a chave %2.").arg(path, QLatin1String(key)));
+    };
+    const auto wrong = [&path](const char* key, const QString& value, const QString& expected) {
+        const QString k = QLatin1String(key);
+        return SettingsError(QStringLiteral("Arquivo de configuração %1, linha %2: a chave %3 tem o valor "
+                                            "\"%4\"; %5.")
+                                 .arg(path)
+                                 .arg(lineOfKey(path, k.section(QLatin1Char('/'), 0, 0),
+                                                k.section(QLatin1Char('/'), 1)))
+                                 .arg(k, value, expected));
+    };
+    if (!ini.contains(QStringLiteral("database/backend")))
+        throw missing("database/backend");
+    const QString backend = ini.value(QStringLiteral("database/backend")).toString().trimmed().toLower();
+    if (backend == QLatin1String("sqlite"))
+        return;
+    if (backend != QLatin1String("postgresql"))
+        throw wrong("database/backend", ini.value(QStringLiteral("database/backend")).toString(),
+                    QStringLiteral("use sqlite ou postgresql"));
+    if (ini.contains(QStringLiteral("database/port"))) {
+        bool number = false;
+        const int port = ini.value(QStringLiteral("database/port")).toString().toInt(&number);
+        if (!number || port < 1 || port > 65535)
+            throw wrong("database/port", ini.value(QStringLiteral("database/port")).toString(),
+                        QStringLiteral("use um número de porta de 1 a 65535"));
+    }
+}
+
+// An empty file is what a first run interrupted before its first write leaves: no settings yet.
+bool inUse(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && (info.size() > 0 || !info.isFile());
+}
+
+// The file as load() accepts it; throws SettingsError otherwise.
+void checkFile(const QString& path, const QSettings& ini)
+{
+    if (const std::optional<QString> problem = checkSettingsFile(path))
+        throw SettingsError(*problem);
+    requireKeys(path, ini);
+}
+
 } // namespace
 
 QString Settings::fileName(const QString& dataFolder)
@@ -53,7 +105,10 @@ QString Settings::resolveDataFolder(const QString& option)
 
 Settings Settings::load(const QString& dataFolder)
 {
-    const QSettings ini(fileName(dataFolder), QSettings::IniFormat);
+    const QString path = fileName(dataFolder);
+    const QSettings ini(path, QSettings::IniFormat);
+    if (inUse(path))
+        checkFile(path, ini);
     auto value = [&ini](const char* key) {
         for (const Default& d : kDefaults)
             if (qstrcmp(d.key, key) == 0)
@@ -88,15 +143,22 @@ Settings Settings::load(const QString& dataFolder)
 
 void Settings::writeDefaults(const QString& dataFolder)
 {
-    QSettings ini(fileName(dataFolder), QSettings::IniFormat);
+    const QString path = fileName(dataFolder);
+    if (inUse(path))
+        checkFile(path, QSettings(path, QSettings::IniFormat));
+    // Created owner-only before anything is written: the file holds the database password.
+    if (!data::createPrivateFile(path) ||
+        !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw SettingsError(QStringLiteral("Não foi possível criar o arquivo de configuração %1.").arg(path));
+    QSettings ini(path, QSettings::IniFormat);
     for (const Default& d : kDefaults)
         if (!ini.contains(QLatin1String(d.key)))
             ini.setValue(QLatin1String(d.key), QString::fromUtf8(d.value));
     if (!ini.contains(driveKey(QLatin1Char('C'))))
         ini.setValue(driveKey(QLatin1Char('C')), QDir(dataFolder).filePath(QStringLiteral("C")));
     ini.sync();
-    // The file holds the database password.
-    QFile::setPermissions(fileName(dataFolder), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (ini.status() != QSettings::NoError)
+        throw SettingsError(QStringLiteral("Não foi possível gravar o arquivo de configuração %1.").arg(path));
 }
 
 } // namespace tarvelo::app

@@ -4,6 +4,9 @@
 
 namespace tarvelo::billing {
 
+// The first reading a register of `capacidade` digits cannot show (10^capacidade).
+qint64 LimiteHidrometro(int capacidade);
+
 // Consumption between a base reading and a reading. A reading below the base
 // means the register turned over: its capacity is 10^k with k the larger of
 // the meter's digits and 3.

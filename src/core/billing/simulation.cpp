@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/sql_query.h"
 #include "group_data.h"
+#include "number_format.h"
 #include "rounding.h"
 
 namespace tarvelo::billing {
@@ -166,6 +167,20 @@ std::vector<int> GruposComRoteiros(data::Database& db)
 std::vector<int> CodigosDeDesconto(data::Database& db)
 {
     return inteiros(db, QStringLiteral("select distinct de_codigo from descontos order by de_codigo"));
+}
+
+std::array<std::array<QString, 5>, 8> TextosSimulacao(const ResultadoSimulacao& r)
+{
+    const LinhaSimulacao* linhas[] = {&r.categorias[kResidencial], &r.categorias[kSocial],
+                                      &r.categorias[kIndustrial],  &r.categorias[kComercial],
+                                      &r.categorias[kPublica],     &r.categorias[kEntidadeAssistencial],
+                                      &r.grandeConsumidor,         &r.total};
+    std::array<std::array<QString, 5>, 8> textos;
+    for (std::size_t l = 0; l < textos.size(); ++l)
+        textos[l] = {FormatarVolume(linhas[l]->volumeAgua), FormatarVolume(linhas[l]->volumeEsgoto),
+                     FormatarValor(linhas[l]->valorAgua), FormatarValor(linhas[l]->valorEsgoto),
+                     FormatarValor(linhas[l]->total())};
+    return textos;
 }
 
 } // namespace tarvelo::billing

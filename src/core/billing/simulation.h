@@ -99,6 +99,17 @@ ResultadoSimulacao Simular(const TarifasVigentes& tarifas, const std::optional<D
 // chosen discount; writes nothing.
 ResultadoSimulacao SimularFatura(data::Database& db, const ParametrosSimulacao& parametros);
 
+// How the window and the command line lay the result out: these rows, these
+// columns, and the formatted texts of each row in the same order.
+inline const std::array<QString, 8> kLinhasSimulacao = {
+    QStringLiteral("Residencial"),       QStringLiteral("Social"),  QStringLiteral("Industrial"),
+    QStringLiteral("Comercial"),         QStringLiteral("Pública"), QStringLiteral("Entidades Assistenciais"),
+    QStringLiteral("Grande Consumidor"), QStringLiteral("Total")};
+inline const std::array<QString, 5> kColunasSimulacao = {
+    QStringLiteral("Volume Água"), QStringLiteral("Volume Esgoto"), QStringLiteral("Valor Água"),
+    QStringLiteral("Valor Esgoto"), QStringLiteral("Total")};
+std::array<std::array<QString, 5>, 8> TextosSimulacao(const ResultadoSimulacao& r);
+
 // What the simulation window offers: the groups with routes and the discount codes.
 std::vector<int> GruposComRoteiros(data::Database& db);
 std::vector<int> CodigosDeDesconto(data::Database& db);

@@ -205,7 +205,7 @@ data::OperationResult GravarCritica(billing::BillingEngine& engine, data::Databa
         transaction.commit();
         return data::OperationResult::success(concluded ? kMsgRoteiroConcluido : QString());
     } catch (const data::DatabaseError& e) {
-        return data::OperationResult::failure(app::unexpectedError(kOndeCritica, e.text()));
+        return data::OperationResult::failure(app::unexpectedError(kOndeCritica, e));
     }
 }
 

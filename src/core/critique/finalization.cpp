@@ -95,6 +95,7 @@ OperationResult FinalizarRotas(data::Database& db, int grupo, std::optional<int>
 {
     const int status = semRetorno ? 2 : 3;
     try {
+        int finalized = 0;
         std::vector<int> routes = RotasParaFinalizar(db, grupo, semRetorno);
         for (int r : routes) {
             if (rota && r != *rota)
@@ -116,10 +117,13 @@ OperationResult FinalizarRotas(data::Database& db, int grupo, std::optional<int>
             else
                 FinalizarEmCritica(db, grupo, r);
             transaction.commit();
+            ++finalized;
         }
+        if (finalized == 0)
+            return OperationResult::failure(msgNenhumaRotaParaFinalizar(grupo, rota));
         return OperationResult::success(kMsgFinalizado);
     } catch (const data::DatabaseError& e) {
-        return OperationResult::failure(app::unexpectedError(kOndeFinalizar, e.text()));
+        return OperationResult::failure(app::unexpectedError(kOndeFinalizar, e));
     }
 }
 
@@ -160,7 +164,7 @@ bool FinalizarRoteiro(data::Database& db, int grupo, int rota, QString* mensagem
         return true;
     } catch (const data::DatabaseError& e) {
         if (mensagem)
-            *mensagem = app::unexpectedError(kOndeFinalizar, e.text());
+            *mensagem = app::unexpectedError(kOndeFinalizar, e);
         return false;
     }
 }

@@ -34,6 +34,11 @@ std::vector<int> RotasParaFinalizar(data::Database& db, int grupo, bool semRetor
 bool FinalizarRoteiro(data::Database& db, int grupo, int rota, QString* mensagem = nullptr);
 
 inline const QString kMsgFinalizado = QStringLiteral("Finalizado Rota(s) selecionadas.");
+inline QString msgNenhumaRotaParaFinalizar(int grupo, std::optional<int> rota)
+{
+    return rota ? QStringLiteral("A rota %2 do grupo %1 não está liberada para finalização.").arg(grupo).arg(*rota)
+                : QStringLiteral("Nenhuma rota do grupo %1 está liberada para finalização.").arg(grupo);
+}
 inline const QString kMsgRoteiroNaoLiberadoFinalizar =
     QStringLiteral("Este roteiro não está liberado para ser finalizado");
 inline QString confirmacaoSemRetorno(int grupo)

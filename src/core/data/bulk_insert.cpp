@@ -69,11 +69,11 @@ void BulkInsert::write(std::size_t rows)
         if (!m_fullBatch) {
             m_fullBatch = std::make_unique<QSqlQuery>(m_db.handle());
             if (!m_fullBatch->prepare(statementFor(m_rowsPerStatement)))
-                throw DatabaseError(m_fullBatch->lastError().text());
+                throw m_db.error(m_fullBatch->lastError());
         }
         query = m_fullBatch.get();
     } else if (!remainder.prepare(statementFor(static_cast<int>(rows)))) {
-        throw DatabaseError(remainder.lastError().text());
+        throw m_db.error(remainder.lastError());
     }
 
     int position = 0;
@@ -81,7 +81,7 @@ void BulkInsert::write(std::size_t rows)
         for (const QVariant& value : row)
             query->bindValue(position++, value);
     if (!query->exec())
-        throw DatabaseError(query->lastError().text());
+        throw m_db.error(query->lastError());
     m_written += static_cast<qint64>(rows);
     m_pending.clear();
 }

@@ -16,6 +16,9 @@ struct ConnectionSettings {
     QString databaseName = QStringLiteral("tarvelo");
     QString user;
     QString password;
+    // How long a writer waits for another workstation's lock before it gives
+    // up ("Outra estação está gravando"), on either backend.
+    int lockTimeoutMs = 30000;
 };
 
 // File names of the SQLite databases in the data folder.

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "database_error.h"
+#include "private_files.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -16,9 +17,6 @@ QString nextConnectionName()
     static QAtomicInt counter;
     return QStringLiteral("tarvelo-%1").arg(counter.fetchAndAddRelaxed(1));
 }
-
-// How long a writer waits for another workstation's transaction to finish.
-constexpr int kBusyTimeoutMs = 30000;
 
 } // namespace
 
@@ -55,7 +53,12 @@ void Database::execute(const QString& sql)
 {
     QSqlQuery query(handle());
     if (!query.exec(sql))
-        throw DatabaseError(query.lastError().text());
+        throw error(query.lastError());
+}
+
+DatabaseError Database::error(const QSqlError& failure) const
+{
+    return DatabaseError(failure, backend(), backend() == Backend::Sqlite ? m_settings.dataFolder : QString());
 }
 
 void Database::openSqlite()
@@ -64,11 +67,14 @@ void Database::openSqlite()
     if (!folder.exists())
         throw DatabaseError(QStringLiteral("Pasta de dados inexistente: %1").arg(m_settings.dataFolder));
 
+    for (const char* file : {kOperationsFile, kCommercialFile, kMovementFile})
+        createPrivateFile(folder.filePath(QString::fromLatin1(file))); // SQLite gives its journals the same mode
+
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(folder.filePath(QString::fromLatin1(kOperationsFile)));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_settings.lockTimeoutMs));
     if (!db.open())
-        throw DatabaseError(db.lastError().text());
+        throw error(db.lastError());
 
     const struct {
         const char* file;
@@ -79,12 +85,21 @@ void Database::openSqlite()
         q.prepare(QStringLiteral("attach database :file as %1").arg(QString::fromLatin1(a.schema)));
         q.bindValue(QStringLiteral(":file"), folder.filePath(QString::fromLatin1(a.file)));
         if (!q.exec())
-            throw DatabaseError(q.lastError().text());
+            throw error(q.lastError());
     }
     for (const char* schema : {"main", kCommercialSchema, kMovementSchema}) {
-        // WAL lets readers on other workstations go on while one writes.
-        execute(QStringLiteral("pragma %1.journal_mode = wal").arg(QString::fromLatin1(schema)));
-        execute(QStringLiteral("pragma %1.synchronous = normal").arg(QString::fromLatin1(schema)));
+        // A rollback journal, not WAL: only with rollback journals does SQLite
+        // commit a transaction that spans the three files as one (through its
+        // super-journal), so a process killed in mid-commit cannot leave them
+        // out of step. Full syncs make that hold through a power cut too.
+        const QString name = QString::fromLatin1(schema);
+        QSqlQuery mode(db);
+        if (!mode.exec(QStringLiteral("pragma %1.journal_mode = delete").arg(name)))
+            throw error(mode.lastError());
+        if (!mode.next() || mode.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            throw DatabaseError(DatabaseError::Kind::Busy, m_settings.dataFolder,
+                                QStringLiteral("journal_mode of %1 stays %2").arg(name, mode.value(0).toString()));
+        execute(QStringLiteral("pragma %1.synchronous = full").arg(name));
     }
 }
 
@@ -97,8 +112,10 @@ void Database::openPostgres()
     db.setUserName(m_settings.user);
     db.setPassword(m_settings.password);
     if (!db.open())
-        throw DatabaseError(db.lastError().text());
+        throw error(db.lastError());
     execute(QStringLiteral("set client_min_messages to warning"));
+    // Wait for another workstation's lock no longer than SQLite would.
+    execute(QStringLiteral("set lock_timeout = %1").arg(m_settings.lockTimeoutMs));
 }
 
 } // namespace tarvelo::data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection_settings.h"
+#include "database_error.h"
 #include "dialect.h"
 
 #include <QSqlDatabase>
@@ -29,6 +30,10 @@ public:
 
     // Runs one statement without parameters (DDL, pragmas); throws DatabaseError.
     void execute(const QString& sql);
+
+    // The error to throw for a failed statement of this session: its kind
+    // recognised, the data folder named (SQLite only).
+    DatabaseError error(const QSqlError& failure) const;
 
     // Transaction bookkeeping for the Transaction guard.
     int transactionDepth() const { return m_transactionDepth; }

@@ -9,14 +9,15 @@
 namespace tarvelo::data {
 
 SqlQuery::SqlQuery(Database& db, const QString& sql)
-    : m_query(db.handle())
+    : m_db(db)
+    , m_query(db.handle())
 {
     // PostgreSQL's driver streams a forward-only result and drops it when the
     // session runs another statement, so there results are read whole and
     // queries may nest; SQLite steps its statements independently anyway.
     m_query.setForwardOnly(db.backend() == Backend::Sqlite);
     if (!m_query.prepare(sql))
-        throw DatabaseError(m_query.lastError().text());
+        throw m_db.error(m_query.lastError());
 }
 
 SqlQuery& SqlQuery::bind(const QString& placeholder, const QVariant& value)
@@ -38,7 +39,7 @@ SqlQuery& SqlQuery::bind(const QString& placeholder, const QDateTime& value)
 SqlQuery& SqlQuery::exec()
 {
     if (!m_query.exec())
-        throw DatabaseError(m_query.lastError().text());
+        throw m_db.error(m_query.lastError());
     return *this;
 }
 

@@ -58,6 +58,7 @@ public:
     QVariant scalar();
 
 private:
+    Database& m_db;
     QSqlQuery m_query;
 };
 

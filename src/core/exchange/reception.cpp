@@ -140,7 +140,7 @@ OperationResult Recepcao(data::Database& db, int grupo, data::ProgressSink* prog
         progress.step();
         return OperationResult::success();
     } catch (const data::DatabaseError& e) {
-        return OperationResult::failure(app::unexpectedError(kOndeRecepcao, e.text()));
+        return OperationResult::failure(app::unexpectedError(kOndeRecepcao, e));
     }
 }
 
@@ -170,7 +170,7 @@ OperationResult DesfazRecepcao(data::Database& db, int grupo, data::ProgressSink
         progress.step();
         return OperationResult::success();
     } catch (const data::DatabaseError& e) {
-        return OperationResult::failure(app::unexpectedError(kOndeDesfazRecepcao, e.text()));
+        return OperationResult::failure(app::unexpectedError(kOndeDesfazRecepcao, e));
     }
 }
 

@@ -432,7 +432,7 @@ OperationResult Transmitir(data::Database& db, int grupo, int rota, data::Progre
         step();
         return OperationResult::success();
     } catch (const data::DatabaseError& e) {
-        return OperationResult::failure(app::unexpectedError(kOndeTransmissao, e.text()));
+        return OperationResult::failure(app::unexpectedError(kOndeTransmissao, e));
     }
 }
 
@@ -455,7 +455,7 @@ OperationResult DesfazerTransmissao(data::Database& db, int grupo, int rota)
         transaction.commit();
         return OperationResult::success();
     } catch (const data::DatabaseError& e) {
-        return OperationResult::failure(app::unexpectedError(kOndeDesfazTransmissao, e.text()));
+        return OperationResult::failure(app::unexpectedError(kOndeDesfazTransmissao, e));
     }
 }
 

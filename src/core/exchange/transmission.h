@@ -38,6 +38,9 @@ void RemoverTransmissao(data::Database& db, int grupo, int rota, const QDate& re
 
 inline const QString kMsgTransmissaoNaoLiberada =
     QStringLiteral("Este roteiro não está liberado para ser feita a transmissão");
+// What the operator reads after a route's transmission failed.
+inline const QString kMsgTransmissaoTentarNovamente =
+    QStringLiteral("Não Foi Possível Fazer Transmissão para este Roteiro.\rTentar Novamente.");
 inline const QString kMsgDesfazTransmissaoNaoLiberada =
     QStringLiteral("Este roteiro não está liberado para ser desfeita a transmissão");
 inline const QString kOndeTransmissao = QStringLiteral(" ao fazer Transmissão dos Dados.");

@@ -2,13 +2,33 @@
 
 #include "line_check_digit.h"
 
-#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvelo::load {
 
+namespace {
+
+enum class Target { Missing, Regular, Other };
+
+Target targetKind(const QByteArray& path, struct stat& info)
+{
+    if (::lstat(path.constData(), &info) != 0)
+        return Target::Missing;
+    return S_ISREG(info.st_mode) ? Target::Regular : Target::Other;
+}
+
+} // namespace
+
 CollectorFileOutput::CollectorFileOutput(const QString& path)
     : m_path(path)
-    , m_file(path)
 {
 }
 
@@ -19,7 +39,30 @@ CollectorFileOutput::~CollectorFileOutput()
 
 bool CollectorFileOutput::open()
 {
-    return m_file.open(QIODevice::WriteOnly);
+    const QByteArray target = QFile::encodeName(m_path);
+    struct stat existing {};
+    const Target kind = targetKind(target, existing);
+    if (kind == Target::Other) {
+        m_refused = true;
+        m_error = QStringLiteral("%1 existe e não é um arquivo comum; não foi substituído.").arg(m_path);
+        return false;
+    }
+    QByteArray pattern = target + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC); // owner-only, never an existing name
+    if (fd < 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (kind == Target::Regular)
+        ::fchmod(fd, existing.st_mode & 07777); // a site's own permissions on the file stay
+    m_temporary = QFile::decodeName(pattern);
+    if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(pattern.constData());
+        m_temporary.clear();
+        return false;
+    }
+    return true;
 }
 
 bool CollectorFileOutput::writeLine(QByteArrayView text)
@@ -31,8 +74,19 @@ bool CollectorFileOutput::writeLine(QByteArrayView text)
 
 bool CollectorFileOutput::commit()
 {
+    if (m_finished || m_temporary.isEmpty())
+        return false;
+    const bool written = m_file.flush() && ::fsync(m_file.handle()) == 0;
+    m_file.close();
+    // rename() replaces the final name itself, never what a link there points to.
+    if (!written || ::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        if (m_error.isEmpty())
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+        discard();
+        return false;
+    }
     m_finished = true;
-    return m_file.commit();
+    return true;
 }
 
 void CollectorFileOutput::discard()
@@ -40,11 +94,16 @@ void CollectorFileOutput::discard()
     if (m_finished)
         return;
     m_finished = true;
-    if (m_file.isOpen()) {
-        m_file.cancelWriting();
-        m_file.commit(); // removes the temporary file: writing was cancelled
-    }
-    QFile::remove(m_path);
+    if (m_file.isOpen())
+        m_file.close();
+    if (!m_temporary.isEmpty())
+        ::unlink(QFile::encodeName(m_temporary).constData());
+    if (m_refused)
+        return;
+    struct stat info {};
+    const QByteArray target = QFile::encodeName(m_path);
+    if (targetKind(target, info) == Target::Regular)
+        ::unlink(target.constData());
 }
 
 } // namespace tarvelo::load

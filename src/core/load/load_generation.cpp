@@ -98,7 +98,7 @@ OperationResult GerarRota(data::Database& db, int grupo, int rota, const QString
     } catch (const data::DatabaseError& e) {
         // The route stays at 1: no file may say otherwise.
         QFile::remove(arquivo);
-        return OperationResult::failure(app::unexpectedError(kOndeGerarCarga, e.text()));
+        return OperationResult::failure(app::unexpectedError(kOndeGerarCarga, e));
     }
 }
 
@@ -118,7 +118,7 @@ OperationResult DesfazerRota(data::Database& db, int grupo, int rota)
         transaction.commit();
         return OperationResult::success();
     } catch (const data::DatabaseError& e) {
-        return OperationResult::failure(app::unexpectedError(kOndeDesfazCarga, e.text()));
+        return OperationResult::failure(app::unexpectedError(kOndeDesfazCarga, e));
     }
 }
 
@@ -139,8 +139,12 @@ GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& requ
             return result;
         }
         routes = RotasParaCarga(db, request.grupo);
+        if (routes.empty()) {
+            result.resultado = OperationResult::failure(msgNenhumaRotaParaCarga(request.grupo));
+            return result;
+        }
     } catch (const data::DatabaseError& e) {
-        result.resultado = OperationResult::failure(app::unexpectedError(kOndeGerarCarga, e.text()));
+        result.resultado = OperationResult::failure(app::unexpectedError(kOndeGerarCarga, e));
         return result;
     }
     if (!QDir().mkpath(request.pastaCarga)) {
@@ -187,8 +191,12 @@ GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::Progress
     std::vector<data::RouteKey> routes;
     try {
         routes = RotasParaDesfazerCarga(db, grupo);
+        if (routes.empty()) {
+            result.resultado = OperationResult::failure(msgNenhumaRotaParaDesfazer(grupo));
+            return result;
+        }
     } catch (const data::DatabaseError& e) {
-        result.resultado = OperationResult::failure(app::unexpectedError(kOndeDesfazCarga, e.text()));
+        result.resultado = OperationResult::failure(app::unexpectedError(kOndeDesfazCarga, e));
         return result;
     }
     if (total)

@@ -53,6 +53,11 @@ std::vector<data::RouteKey> RotasParaCarga(data::Database& db, int grupo)
     return routes(db, grupo, QStringLiteral("1"));
 }
 
+std::vector<data::RouteKey> RotasCarregadas(data::Database& db, int grupo)
+{
+    return routes(db, grupo, QStringLiteral("2"));
+}
+
 std::vector<data::RouteKey> RotasParaDesfazerCarga(data::Database& db, int grupo)
 {
     return routes(db, grupo, QStringLiteral("2, 6"));

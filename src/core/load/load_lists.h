@@ -17,6 +17,8 @@ std::vector<exchange::OfferedGroup> GruposParaCarga(data::Database& db);
 std::vector<exchange::OfferedGroup> GruposParaDesfazerCarga(data::Database& db);
 // The group's routes at 1, by reference and route.
 std::vector<data::RouteKey> RotasParaCarga(data::Database& db, int grupo);
+// The group's routes at 2 (in the field), by reference and route.
+std::vector<data::RouteKey> RotasCarregadas(data::Database& db, int grupo);
 // The group's routes at 2 or 6, by reference and route.
 std::vector<data::RouteKey> RotasParaDesfazerCarga(data::Database& db, int grupo);
 

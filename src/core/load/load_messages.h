@@ -12,6 +12,15 @@ inline QString msgNaoLiberadosDesfazer(int grupo, int rota)
 {
     return QStringLiteral("Grupo %1 e Rota %2 Não Estão Liberados Para Desfazer Carga.").arg(grupo).arg(rota);
 }
+// A request that would do nothing is not a success.
+inline QString msgNenhumaRotaParaCarga(int grupo)
+{
+    return QStringLiteral("Nenhuma rota do grupo %1 está liberada para gerar carga.").arg(grupo);
+}
+inline QString msgNenhumaRotaParaDesfazer(int grupo)
+{
+    return QStringLiteral("Nenhuma rota do grupo %1 está liberada para desfazer a carga.").arg(grupo);
+}
 inline const QString kMsgRotaAcimaDe350 =
     QStringLiteral("Este grupo possui rota(s) com mais de 350 ligações. Redimensionar.");
 inline const QString kMsgConjuntoDividido =

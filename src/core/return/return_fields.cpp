@@ -80,4 +80,15 @@ QDateTime parseDateTime(QByteArrayView date, QByteArrayView time)
     return QDateTime(d, t, Qt::UTC);
 }
 
+std::optional<QDate> parseReferenceMonth(QByteArrayView yyyymm)
+{
+    if (yyyymm.size() != 6 || !allDigits(yyyymm))
+        return std::nullopt;
+    const QDate month(static_cast<int>(*parseDigits(yyyymm.first(4))),
+                      static_cast<int>(*parseDigits(yyyymm.sliced(4))), 1);
+    if (!month.isValid() || month.year() < 1)
+        return std::nullopt;
+    return month;
+}
+
 } // namespace tarvelo::retorno

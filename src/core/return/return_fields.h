@@ -43,5 +43,7 @@ std::optional<qint64> parseDigits(QByteArrayView field);
 std::optional<double> parseMoney(QByteArrayView integerPart, QByteArrayView cents);
 // "yyyyMMdd" and "hhmmss" as a valid date and time, or nothing.
 QDateTime parseDateTime(QByteArrayView date, QByteArrayView time);
+// A reference month "yyyyMM" (six digits, a real month) as its first day, or nothing.
+std::optional<QDate> parseReferenceMonth(QByteArrayView yyyymm);
 
 } // namespace tarvelo::retorno

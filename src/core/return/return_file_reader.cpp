@@ -43,7 +43,32 @@ int integerField(const ReturnLine& line, int position, int width)
     return static_cast<int>(*value);
 }
 
-double moneyField(const ReturnLine& line, int position)
+// A value the collector cannot have meant: the line, the field and its positions named.
+[[noreturn]] void outOfRange(const ReturnLine& line, int position, int width, const QString& field)
+{
+    throw ReadingStopped{
+        u"Erro em Registro A\rLinha %1, %2 (posições %3 a %4): valor '%5' fora do permitido."_s
+            .arg(line.number())
+            .arg(field)
+            .arg(position)
+            .arg(position + width - 1)
+            .arg(text(line.field(position, width)))};
+}
+
+// Readings and billed consumptions are counts of a meter: never negative.
+int countField(const ReturnLine& line, int position, int width, const QString& field)
+{
+    const int value = integerField(line, position, width);
+    if (value < 0)
+        outOfRange(line, position, width, field);
+    return value;
+}
+
+// No single bill reaches a hundred million; the format's eleven integer
+// digits are room, not meaning.
+constexpr double kValorMaximo = 100'000'000.0;
+
+double moneyField(const ReturnLine& line, int position, const QString& field)
 {
     const std::optional<double> value = parseMoney(line.field(position, 11), line.field(position + 11, 2));
     if (!value)
@@ -52,6 +77,8 @@ double moneyField(const ReturnLine& line, int position)
                             .arg(position)
                             .arg(position + 12)
                             .arg(text(line.raw(position, 13))))};
+    if (*value < 0 || *value >= kValorMaximo)
+        outOfRange(line, position, 13, field);
     return *value;
 }
 
@@ -84,10 +111,10 @@ RegistroA parseA(const ReturnLine& line)
     a.linha = line.number();
     a.matricula = integerField(line, 2, 7);
     a.matriculaTexto = text(line.field(2, 7));
-    a.leituraAjustada = integerField(line, 9, 7);
-    a.leituraReal = integerField(line, 16, 7);
-    a.consumoAjustado = integerField(line, 23, 7);
-    a.consumoAjustadoEsg = integerField(line, 30, 7);
+    a.leituraAjustada = countField(line, 9, 7, u"leitura ajustada"_s);
+    a.leituraReal = countField(line, 16, 7, u"leitura real"_s);
+    a.consumoAjustado = countField(line, 23, 7, u"consumo ajustado de água"_s);
+    a.consumoAjustadoEsg = countField(line, 30, 7, u"consumo ajustado de esgoto"_s);
     a.consumoRateado = integerField(line, 37, 7);
     a.consumoRateadoEsg = integerField(line, 44, 7);
     a.situacaoConsumo = integerField(line, 51, 2);
@@ -99,11 +126,14 @@ RegistroA parseA(const ReturnLine& line)
     a.flagCalculada = text(line.field(60, 1));
     a.flagEmitida = text(line.field(61, 1));
     a.flagCortado = text(line.field(62, 1));
-    double* const money[] = {&a.valorAgua,      &a.valorEsgoto,      &a.valorServico, &a.valorSaldoCredito,
-                             &a.valorDevolucao, &a.valorSaldoDebito, &a.valorIr,      &a.valorCsll,
-                             &a.valorPis,       &a.valorCofins};
+    const std::pair<double*, const char16_t*> money[] = {
+        {&a.valorAgua, u"valor de água"},        {&a.valorEsgoto, u"valor de esgoto"},
+        {&a.valorServico, u"valor de serviços"}, {&a.valorSaldoCredito, u"saldo de crédito"},
+        {&a.valorDevolucao, u"valor de devolução"}, {&a.valorSaldoDebito, u"saldo de débito"},
+        {&a.valorIr, u"valor de IR"},            {&a.valorCsll, u"valor de CSLL"},
+        {&a.valorPis, u"valor de PIS"},          {&a.valorCofins, u"valor de COFINS"}};
     for (int i = 0; i < 10; ++i)
-        *money[i] = moneyField(line, 63 + 13 * i);
+        *money[i].first = moneyField(line, 63 + 13 * i, QString::fromUtf16(money[i].second));
     a.leituraAgente = integerField(line, 193, 1);
     a.formaEntrega = integerField(line, 194, 1);
     a.dataLeitura = readingDateTime(line);
@@ -207,6 +237,10 @@ public:
                 break;
             }
         }
+        // A file cut short at a line end reads cleanly up to the cut: only its
+        // missing totals record tells.
+        if (m_result.registros9 == 0)
+            throw ReadingStopped{kMsgTotalizacao};
     }
 
 private:
@@ -232,13 +266,14 @@ private:
         if (parseDigits(line->field(23, 3)) != m_expected.rota)
             throw ReadingStopped{kMsgRotaDiferente, ReturnFailure::Header};
 
+        // The reference names the file's backup folder: anything but a real
+        // "yyyyMM" keeps the file where it is.
+        const std::optional<QDate> month = parseReferenceMonth(line->raw(4, 6));
+        if (!month)
+            throw ReadingStopped{kMsgReferenciaDiferente, ReturnFailure::Header};
         m_result.referencia = text(line->raw(4, 6));
-        const QByteArrayView reference = line->raw(4, 6);
-        if (!m_expected.referencia.isValid() ||
-            parseDigits(reference.first(std::min<qsizetype>(4, reference.size()))) !=
-                m_expected.referencia.year() ||
-            parseDigits(reference.sliced(std::min<qsizetype>(4, reference.size()))) !=
-                m_expected.referencia.month())
+        if (!m_expected.referencia.isValid() || month->year() != m_expected.referencia.year() ||
+            month->month() != m_expected.referencia.month())
             throw ReadingStopped{kMsgReferenciaDiferente, ReturnFailure::Reference};
 
         m_digits = line->text().size() > kHeaderWithoutDigits;

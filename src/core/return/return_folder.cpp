@@ -1,11 +1,13 @@
 #include "return_folder.h"
 
 #include "core/app/messages.h"
+#include "core/app/path_resolver.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
 #include "core/load/collector_file_names.h"
+#include "return_fields.h"
 #include "return_import.h"
 #include "return_messages.h"
 
@@ -31,7 +33,8 @@ std::vector<RouteReturn> routes(data::Database& db, const QString& statuses, con
     while (q.next()) {
         RouteReturn route{q.toInt(0), q.toInt(1), q.toDate(2), {}};
         if (!pasta.isEmpty())
-            route.arquivo = QDir(pasta).filePath(load::NomeArquivoRetorno(route.grupo, route.rota));
+            route.arquivo =
+                QDir(pasta).filePath(app::matchEntry(pasta, load::NomeArquivoRetorno(route.grupo, route.rota)));
         list.push_back(route);
     }
     return list;
@@ -43,6 +46,13 @@ void backup(const QString& pastaRetorno, const QString& arquivo, const QString& 
             data::Prompter& prompter)
 {
     const QString nome = QFileInfo(arquivo).fileName();
+    // The reference becomes a folder name: only a real "yyyyMM" may, so a
+    // file can never be moved out of the backup tree.
+    if (!parseReferenceMonth(referencia.toLatin1())) {
+        prompter.error(QStringLiteral("Referência \"%1\" do arquivo %2 inválida.\rArquivo %2 não terá Backup.")
+                           .arg(referencia, nome));
+        return;
+    }
     const QString pastaBackup = QDir(pastaRetorno).filePath(QStringLiteral("Backup"));
     if (!QDir().mkpath(pastaBackup)) {
         prompter.error(
@@ -128,7 +138,7 @@ OperationResult DesfazerRetorno(data::Database& db, int grupo, int rota)
         transaction.commit();
         return OperationResult::success();
     } catch (const data::DatabaseError& e) {
-        return OperationResult::failure(app::unexpectedError(kOndeDesfazRetorno, e.text()));
+        return OperationResult::failure(app::unexpectedError(kOndeDesfazRetorno, e));
     }
 }
 
@@ -153,7 +163,7 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
                     break;
                 }
         } catch (const data::DatabaseError& e) {
-            prompter.error(erroRetorno(e.text()));
+            prompter.error(erroRetorno(e));
             result.ok = false;
             return result;
         }

@@ -264,7 +264,7 @@ ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest
                                    "where cg_grupo = :g and cg_rota = :r and cg_virtual = 'S')"),
                     g, r);
             } catch (const data::DatabaseError& e) {
-                result.resultado = OperationResult::failure(erroNaoExecutados(e.text()));
+                result.resultado = OperationResult::failure(erroNaoExecutados(e));
                 return result;
             }
         }
@@ -276,7 +276,7 @@ ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest
             progress->advance(1);
         result.resultado = OperationResult::success();
     } catch (const data::DatabaseError& e) {
-        result.resultado = OperationResult::failure(erroRetorno(e.text()));
+        result.resultado = OperationResult::failure(erroRetorno(e));
         result.falha = ReturnFailure::Record;
     }
     return result;

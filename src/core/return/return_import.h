@@ -55,10 +55,10 @@ inline QString msgLigacaoSemEconomias(int matricula)
                "calculado.\rO retorno deste roteiro não foi importado.")
         .arg(matricula);
 }
-inline QString erroNaoExecutados(const QString& detail)
+inline QString erroNaoExecutados(const data::DatabaseError& error)
 {
     return app::unexpectedError(QStringLiteral(" no processamento dos clientes não executados em campo."),
-                                detail);
+                                error);
 }
 
 } // namespace tarvelo::retorno

@@ -24,6 +24,10 @@ inline QString erroRetorno(const QString& detail)
 {
     return app::unexpectedError(QStringLiteral(" ao fazer Retorno."), detail);
 }
+inline QString erroRetorno(const data::DatabaseError& error)
+{
+    return app::unexpectedError(QStringLiteral(" ao fazer Retorno."), error);
+}
 
 // A line whose check digit does not match.
 inline QString erroDigitoVerificador()
@@ -37,6 +41,30 @@ inline QString diagnosticoDigito(qint64 linha, char correto)
     return QStringLiteral("Dígito verificador da linha %1, inválido. Correto:%2")
         .arg(linha)
         .arg(QLatin1Char(correto));
+}
+
+// A connection with a second "A" record: the file is refused whole.
+inline QString msgMatriculaRepetida(const QString& matriculaComoEscrita, qint64 primeiraLinha, qint64 linha)
+{
+    return QStringLiteral("Erro em Registro A\rMatricula %1 aparece duas vezes no arquivo (linhas %2 e %3).")
+        .arg(matriculaComoEscrita)
+        .arg(primeiraLinha)
+        .arg(linha);
+}
+
+// A reading that does not fit the connection's meter register.
+inline QString msgLeituraAcimaDoHidrometro(qint64 linha, const QString& campo, int posicao, qint64 leitura,
+                                           const QString& matriculaComoEscrita, int digitos)
+{
+    return QStringLiteral("Erro em Registro A\rLinha %1, %2 (posições %3 a %4): %5 tem mais dígitos que o "
+                          "hidrômetro da matrícula %6 (%7 dígitos).")
+        .arg(linha)
+        .arg(campo)
+        .arg(posicao)
+        .arg(posicao + 6)
+        .arg(leitura)
+        .arg(matriculaComoEscrita)
+        .arg(digitos);
 }
 
 // An "A" record of a connection that is not in the route.

@@ -1,5 +1,6 @@
 #include "return_record_store.h"
 
+#include "core/billing/meter_rollover.h"
 #include "core/billing/rounding.h"
 #include "core/data/bulk_insert.h"
 #include "core/data/database.h"
@@ -161,6 +162,21 @@ OperationResult ReturnRecordStore::registroA(const RegistroA& a)
         return OperationResult::failure(erroMatriculaForaDoRoteiro(a.matriculaTexto));
     const Ligacao& l = *it;
     ++m_linhas;
+    // One connection, one result: a second one would be stored, transmitted and counted twice.
+    if (const auto earlier = m_linhaDaMatricula.constFind(a.matricula); earlier != m_linhaDaMatricula.constEnd())
+        return OperationResult::failure(msgMatriculaRepetida(a.matriculaTexto, *earlier, a.linha));
+    m_linhaDaMatricula.insert(a.matricula, a.linha);
+    if (l.capacidade > 0) {
+        const qint64 limite = billing::LimiteHidrometro(l.capacidade);
+        if (a.leituraReal >= limite)
+            return OperationResult::failure(
+                msgLeituraAcimaDoHidrometro(a.linha, QStringLiteral("leitura real"), 16, a.leituraReal,
+                                            a.matriculaTexto, l.capacidade));
+        if (a.leituraAjustada >= limite)
+            return OperationResult::failure(
+                msgLeituraAcimaDoHidrometro(a.linha, QStringLiteral("leitura ajustada"), 9, a.leituraAjustada,
+                                            a.matriculaTexto, l.capacidade));
+    }
 
     qint64 medido = data::calcular_consumo(a.leituraReal, l.leituraBase, l.capacidade);
     qint64 medidoEsg = medido;

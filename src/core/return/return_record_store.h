@@ -54,6 +54,7 @@ private:
     QHash<int, Ligacao> m_ligacoes;
     int m_proximaNova = -1;
     std::optional<int> m_ultimoAgente;
+    QHash<int, qint64> m_linhaDaMatricula; // line of each connection's "A" record
     int m_linhas = 0;
     std::unique_ptr<data::BulkInsert> m_descarga;
     std::unique_ptr<data::BulkInsert> m_segundasVias;

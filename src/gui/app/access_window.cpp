@@ -69,12 +69,10 @@ bool TfrmTabChaveAcesso::Prepara()
     try {
         buildPages();
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao ler os acessos."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao ler os acessos."), e);
         return false;
     }
-    const bool ok = TfrmBaseClientTabela::Prepara();
-    selectRow(0);
-    return ok;
+    return TfrmBaseClientTabela::Prepara();
 }
 
 void TfrmTabChaveAcesso::buildPages()
@@ -132,7 +130,7 @@ void TfrmTabChaveAcesso::showGrants()
         m_grants =
             currentKey().isEmpty() ? QMap<int, bool>() : app::LerAcessos(workstation().db(), currentKey());
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao ler os acessos."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao ler os acessos."), e);
         m_grants.clear();
     }
     m_settingBoxes = true;
@@ -167,7 +165,7 @@ bool TfrmTabChaveAcesso::gravar()
     try {
         app::GravarAcessos(workstation().db(), currentKey(), grants);
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao gravar os acessos."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao gravar os acessos."), e);
         return false;
     }
     return true;

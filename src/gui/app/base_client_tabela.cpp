@@ -164,12 +164,14 @@ void TfrmBaseClientTabela::reload()
     if (!m_model->select()) {
         workstation().showDatabaseError(QStringLiteral(" ao ler a tabela ") + m_tabelaAmigavel +
                                             QLatin1Char('.'),
-                                        m_model->lastError().text());
+                                        workstation().db().error(m_model->lastError()));
         return;
     }
     m_aberta = true;
     while (m_model->canFetchMore())
         m_model->fetchMore();
+    // The grid does not own a delegate it is given, so the one replaced goes here.
+    QAbstractItemDelegate* previous = m_grid->itemDelegate();
     m_grid->setItemDelegate(new ColumnFormatDelegate(
         [this] {
             QStringList names;
@@ -179,6 +181,8 @@ void TfrmBaseClientTabela::reload()
             return names;
         }(),
         QSet<QString>(m_moneyColumns.cbegin(), m_moneyColumns.cend()), m_grid));
+    if (dynamic_cast<ColumnFormatDelegate*>(previous))
+        previous->deleteLater();
     applyColumnTitles();
     m_grid->resizeColumnsToContents();
     selectRow(qMin(qMax(row, 0), m_model->rowCount() - 1));
@@ -282,7 +286,7 @@ bool TfrmBaseClientTabela::gravar()
     m_mapper->submit();
     if (m_model->submitAll())
         return true;
-    workstation().showDatabaseError(QStringLiteral(" ao gravar o registro."), m_model->lastError().text());
+    workstation().showDatabaseError(QStringLiteral(" ao gravar o registro."), workstation().db().error(m_model->lastError()));
     return false;
 }
 
@@ -291,7 +295,7 @@ bool TfrmBaseClientTabela::excluirAtual()
     m_model->removeRow(currentRow());
     if (m_model->submitAll())
         return true;
-    workstation().showDatabaseError(QStringLiteral(" ao excluir o registro."), m_model->lastError().text());
+    workstation().showDatabaseError(QStringLiteral(" ao excluir o registro."), workstation().db().error(m_model->lastError()));
     m_model->revertAll();
     return false;
 }

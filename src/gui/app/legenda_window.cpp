@@ -73,7 +73,7 @@ bool TfrmLegenda::Prepara()
     try {
         text = app::TextoLegenda(workstation().db(), m_tabela);
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao ler as legendas."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao ler as legendas."), e);
         return false;
     }
     if (!text) {

@@ -78,7 +78,7 @@ bool ListOperationWindow::reloadList()
     try {
         m_list->addItems(lines());
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao montar a lista."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao montar a lista."), e);
         return false;
     }
     return true;

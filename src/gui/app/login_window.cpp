@@ -6,6 +6,7 @@
 #include "core/app/schema_version.h"
 #include "core/data/database_error.h"
 #include "style.h"
+#include "upper_case_validator.h"
 #include "workstation.h"
 
 #include <QFileInfo>
@@ -13,28 +14,17 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 
 namespace tarvelo::gui {
 
 namespace {
-
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QLineEdit* field(QWidget* parent, const char* name, bool secret)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(15);
-    edit->setValidator(new UpperCase(edit));
+    edit->setValidator(new UpperCaseValidator(edit));
     if (secret)
         edit->setEchoMode(QLineEdit::Password);
     return edit;
@@ -120,7 +110,7 @@ void TfrmLogin::confirmar()
         if (!m_novaSenha->text().isEmpty() && prompter.confirm(app::kMsgConfirmaAlteracaoSenha))
             app::AlterarSenha(m_workstation.db(), m_chave->text(), m_novaSenha->text());
     } catch (const data::DatabaseError& e) {
-        m_workstation.showDatabaseError(QStringLiteral(" ao validar o usuário."), e.text());
+        m_workstation.showDatabaseError(QStringLiteral(" ao validar o usuário."), e);
         return;
     }
 
@@ -141,7 +131,7 @@ void TfrmLogin::confirmar()
         }
         m_buildMenu();
     } catch (const data::DatabaseError& e) {
-        m_workstation.showDatabaseError(QStringLiteral(" ao montar o menu."), e.text());
+        m_workstation.showDatabaseError(QStringLiteral(" ao montar o menu."), e);
         setResult(QDialog::Rejected);
     } catch (const app::ESMainMenu& e) {
         prompter.error(e.message());

@@ -2,6 +2,7 @@
 
 #include "core/app/user_keys.h"
 #include "core/data/database_error.h"
+#include "upper_case_validator.h"
 #include "workstation.h"
 
 #include <QCheckBox>
@@ -15,19 +16,6 @@
 #include <QVBoxLayout>
 
 namespace tarvelo::gui {
-
-namespace {
-// Keys are typed in upper case, as logins compare them.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-} // namespace
 
 TfrmTabUsuarios::TfrmTabUsuarios(Workstation& workstation, QWidget* parent)
     : TfrmBaseClientTabela(workstation, QStringLiteral("frmTabUsuarios"), parent)
@@ -101,7 +89,7 @@ bool TfrmTabUsuarios::gravar()
         else
             app::AlterarChave(workstation().db(), key);
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao gravar o usuário."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao gravar o usuário."), e);
         return false;
     }
     model()->revertAll();
@@ -114,7 +102,7 @@ bool TfrmTabUsuarios::excluirAtual()
         app::ExcluirChave(workstation().db(),
                           model()->record(currentRow()).value(QStringLiteral("ch_chave")).toString());
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao excluir o usuário."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao excluir o usuário."), e);
         return false;
     }
     return true;

@@ -81,7 +81,7 @@ WindowDispatcher::Outcome WindowDispatcher::dispatch(const QString& name)
     try {
         usable = app::versionUsable(app::VerificarVersao(m_workstation.db()));
     } catch (const data::DatabaseError& e) {
-        m_workstation.showDatabaseError(QStringLiteral(" ao verificar a versão do sistema."), e.text());
+        m_workstation.showDatabaseError(QStringLiteral(" ao verificar a versão do sistema."), e);
         return Outcome::Command;
     }
     if (!usable) {

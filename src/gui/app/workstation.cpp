@@ -24,9 +24,9 @@ void Workstation::enableMenuEntries(const QString& name, bool enabled) const
         m_menuEnabler(name, enabled);
 }
 
-void Workstation::showDatabaseError(const QString& where, const QString& databaseText)
+void Workstation::showDatabaseError(const QString& where, const data::DatabaseError& error)
 {
-    m_prompter.error(app::unexpectedError(where, databaseText));
+    m_prompter.error(app::unexpectedError(where, error));
 }
 
 } // namespace tarvelo::gui

@@ -40,7 +40,7 @@ public:
 
     // A database failure shown in the system's words: "Ocorreu um erro
     // inesperado do sistema<where>", the contact line and the database's text.
-    void showDatabaseError(const QString& where, const QString& databaseText);
+    void showDatabaseError(const QString& where, const data::DatabaseError& error);
 
 private:
     std::unique_ptr<app::Session> m_session;

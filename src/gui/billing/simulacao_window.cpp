@@ -31,11 +31,6 @@ QLineEdit* numero(const QString& nome, const QString& inicial, QWidget* parent)
     return edit;
 }
 
-const char* const kLinhas[] = {"Residencial",       "Social",  "Industrial",
-                               "Comercial",         "Pública", "Entidades Assistenciais",
-                               "Grande Consumidor", "Total"};
-const char* const kColunas[] = {"Volume Água", "Volume Esgoto", "Valor Água", "Valor Esgoto", "Total"};
-
 } // namespace
 
 TfrmSimulacao::TfrmSimulacao(Workstation& workstation, QWidget* parent)
@@ -107,9 +102,11 @@ TfrmSimulacao::TfrmSimulacao(Workstation& workstation, QWidget* parent)
     m_resultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_resultado->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int l = 0; l < 8; ++l)
-        m_resultado->setVerticalHeaderItem(l, new QTableWidgetItem(QString::fromUtf8(kLinhas[l])));
+        m_resultado->setVerticalHeaderItem(l,
+                                           new QTableWidgetItem(billing::kLinhasSimulacao[std::size_t(l)]));
     for (int c = 0; c < 5; ++c)
-        m_resultado->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(kColunas[c])));
+        m_resultado->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(billing::kColunasSimulacao[std::size_t(c)]));
     m_reducao = new QLabel(resultado);
     m_reducao->setObjectName(QStringLiteral("lblReducao"));
     m_valorTotal = new QLabel(resultado);
@@ -153,7 +150,7 @@ bool TfrmSimulacao::Prepara()
         for (int codigo : billing::CodigosDeDesconto(workstation().db()))
             m_desconto->addItem(QString::number(codigo), codigo);
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao Simular a Fatura."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao Simular a Fatura."), e);
         return false;
     }
     m_grupo->setCurrentIndex(-1);
@@ -232,28 +229,16 @@ void TfrmSimulacao::calcular()
     try {
         mostrar(billing::SimularFatura(workstation().db(), validacao.parametros));
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao Simular a Fatura."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao Simular a Fatura."), e);
     }
 }
 
 void TfrmSimulacao::mostrar(const billing::ResultadoSimulacao& r)
 {
-    const billing::LinhaSimulacao* linhas[] = {&r.categorias[billing::kResidencial],
-                                               &r.categorias[billing::kSocial],
-                                               &r.categorias[billing::kIndustrial],
-                                               &r.categorias[billing::kComercial],
-                                               &r.categorias[billing::kPublica],
-                                               &r.categorias[billing::kEntidadeAssistencial],
-                                               &r.grandeConsumidor,
-                                               &r.total};
+    const auto textos = billing::TextosSimulacao(r);
     for (int l = 0; l < 8; ++l) {
-        const billing::LinhaSimulacao& linha = *linhas[l];
-        const QString textos[] = {
-            billing::FormatarVolume(linha.volumeAgua), billing::FormatarVolume(linha.volumeEsgoto),
-            billing::FormatarValor(linha.valorAgua), billing::FormatarValor(linha.valorEsgoto),
-            billing::FormatarValor(linha.total())};
         for (int c = 0; c < 5; ++c) {
-            auto* item = new QTableWidgetItem(textos[c]);
+            auto* item = new QTableWidgetItem(textos[std::size_t(l)][std::size_t(c)]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_resultado->setItem(l, c, item);
         }

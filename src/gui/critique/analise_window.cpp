@@ -193,10 +193,8 @@ bool TfrmAnalise::Prepara()
     preencher(m_grupos, grupos);
     setCaptionPanelTop(QStringLiteral("Crítica"));
     setCaptionLabelVersion(QStringLiteral("Versão 8.0"));
-    // Batch critique is for the special user who typed the site's batch code.
-    const app::Settings& settings = workstation().session().settings();
-    const bool lote = !settings.batchCode.isEmpty() && workstation().userKey() == settings.specialUser &&
-                      workstation().typedPassword() == settings.batchCode;
+    const bool lote = workstation().session().settings().unlocksBatch(workstation().userKey(),
+                                                                      workstation().typedPassword());
     m_lote->setVisible(lote);
     m_lote->setEnabled(lote);
     return TfrmBaseClient::Prepara();

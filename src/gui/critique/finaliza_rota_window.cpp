@@ -62,7 +62,7 @@ void TfrmFinalizaRota::fillGroups()
         for (int g : critique::GruposParaFinalizar(workstation().db(), m_semRetorno->isChecked()))
             m_grupos->addItem(QString::number(g), g);
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao listar os grupos."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao listar os grupos."), e);
     }
     m_grupos->setCurrentIndex(-1);
     m_grupos->blockSignals(false);
@@ -78,7 +78,7 @@ void TfrmFinalizaRota::fillRoutes()
                                                   m_semRetorno->isChecked()))
             m_rotas->addItem(QString::number(r), r);
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao listar as rotas."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao listar as rotas."), e);
     }
     m_rotas->setCurrentIndex(-1);
 }

@@ -56,7 +56,7 @@ void TfrmRecepcao::afterFailure(const QString& line)
             return;
         showReportPreview(print::receptionFindingsReport(group, findings), this);
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao ler as ocorrências da recepção."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao ler as ocorrências da recepção."), e);
     }
 }
 

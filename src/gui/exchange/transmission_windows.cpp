@@ -35,8 +35,7 @@ ListOperationWindow::Outcome TfrmTransmissao::run(const QString& line, data::Pro
                                                   data::ProgressSink&)
 {
     return {exchange::Transmitir(workstation().db(), groupOfLine(line), routeOfLine(line), &progress),
-            QStringLiteral("Não Foi Possível Fazer Transmissão para este Roteiro.\rTentar Novamente."),
-            QString()};
+            exchange::kMsgTransmissaoTentarNovamente, QString()};
 }
 
 TFrmDesfazTransmissao::TFrmDesfazTransmissao(Workstation& workstation, QWidget* parent)

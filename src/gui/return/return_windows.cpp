@@ -78,7 +78,7 @@ bool TfrmRetorno::listar()
         for (int i = 0; i < m_list->count(); ++i)
             m_list->item(i)->setForeground(Qt::red);
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao listar os arquivos de retorno."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao listar os arquivos de retorno."), e);
         return false;
     }
     return true;
@@ -89,7 +89,7 @@ void TfrmRetorno::processar()
     HabilitaBotoes(false);
     retorno::ReturnFolderOptions options;
     options.pastaRetorno = returnFolder();
-    options.usuarioEspecial = workstation().userKey() == workstation().session().settings().specialUser;
+    options.usuarioEspecial = workstation().session().settings().isSpecialUser(workstation().userKey());
     ProgressBarSink progress(m_progress);
     retorno::ProcessarRetornos(workstation().db(), options, workstation().prompter(), &progress);
     HabilitaBotoes(true);

@@ -71,7 +71,7 @@ TfrmTeste::TfrmTeste(Workstation& workstation, QWidget* parent)
         {"btnDescarga", " Descarga", 2, 0, "Problemas na Descarga!",
          [this, &db, group, route](data::ProgressSink& p) {
              const bool special =
-                 this->workstation().userKey() == this->workstation().session().settings().specialUser;
+                 this->workstation().session().settings().isSpecialUser(this->workstation().userKey());
              return retorno::ImportarRetorno(db, {group(), route(), file(), special}, &p,
                                              &this->workstation().prompter())
                  .resultado.ok;
@@ -104,13 +104,13 @@ TfrmTeste::TfrmTeste(Workstation& workstation, QWidget* parent)
     auto* grid = new QGridLayout;
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
-        const QString name = QString::fromLatin1(b.name);
-        button->setObjectName(name);
+        button->setObjectName(QString::fromLatin1(b.name));
         grid->addWidget(button, b.row, b.column);
-        const QString failure = b.failure ? QString::fromUtf8(b.failure) : QString();
-        const bool silent = name == QLatin1String("btnLimparBanco") || name == QLatin1String("btnStatus");
+        // A button without a failure message reports nothing.
+        const bool silent = !b.failure;
+        const QString failure = silent ? QString() : QString::fromUtf8(b.failure);
         const auto run = b.run;
-        m_buttons[name] = [this, failure, silent, run] {
+        connect(button, &QPushButton::clicked, this, [this, failure, silent, run] {
             HabilitaBotoes(false);
             ProgressBarSink progress(m_progress);
             bool ok = false;
@@ -124,8 +124,7 @@ TfrmTeste::TfrmTeste(Workstation& workstation, QWidget* parent)
             if (!silent)
                 this->workstation().prompter().show(data::Prompter::Box::Plain, ok ? kPronto : failure);
             status();
-        };
-        connect(button, &QPushButton::clicked, this, [this, name] { m_buttons[name](); });
+        });
     }
     clientLayout()->addLayout(grid);
     clientLayout()->addWidget(m_progress);
@@ -166,7 +165,7 @@ void TfrmTeste::status()
         if (groupOk && routeOk)
             description = data::DescricaoStatusRoteiro(workstation().db(), group, route);
     } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao ler a situação do roteiro."), e.text());
+        workstation().showDatabaseError(QStringLiteral(" ao ler a situação do roteiro."), e);
     }
     m_status->setText(description.value_or(kInexistente));
     m_progress->reset();

@@ -2,9 +2,6 @@
 
 #include "gui/app/base_client.h"
 
-#include <functional>
-#include <map>
-
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -39,7 +36,6 @@ private:
     QLineEdit* m_arquivo;
     QLabel* m_status;
     QProgressBar* m_progress;
-    std::map<QString, std::function<void()>> m_buttons;
 };
 
 } // namespace tarvelo::gui
