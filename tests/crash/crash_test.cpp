@@ -37,8 +37,8 @@ struct KillPoint {
 // Every journal, the super-journal that ties them together, the database
 // files themselves, and the deletions that are the commit point.
 const KillPoint kKillPoints[] = {
-    {"write", "tarvelo.db-journal"}, {"write", "pentora.db-journal"}, {"write", "tarvelo.db-mj*"},
-    {"write", "tarvelo.db"},         {"write", "pentora.db"},         {"unlink", "tarvelo.db-mj*"},
+    {"write", "tarvelo.db-journal"},  {"write", "pentora.db-journal"},  {"write", "tarvelo.db-mj*"},
+    {"write", "tarvelo.db"},          {"write", "pentora.db"},          {"unlink", "tarvelo.db-mj*"},
     {"unlink", "tarvelo.db-journal"}, {"unlink", "pentora.db-journal"},
 };
 
@@ -65,9 +65,10 @@ protected:
         m_data = m_folder.filePath(QStringLiteral("data"));
         m_snapshot = m_folder.filePath(QStringLiteral("snapshot"));
         ASSERT_EQ(cli({"init"}).exitCode, 0);
-        ASSERT_EQ(cli({"demo-seed", "--group", QString::number(kGroup), "--routes", "2", "--connections", "40"})
-                      .exitCode,
-                  0);
+        ASSERT_EQ(
+            cli({"demo-seed", "--group", QString::number(kGroup), "--routes", "2", "--connections", "40"})
+                .exitCode,
+            0);
     }
 
     CliRun cli(const QStringList& args, const KillPoint* point = nullptr, int killAfterMs = -1) const
@@ -80,14 +81,15 @@ protected:
             env.insert(QStringLiteral("TARVELO_KILL_FILE"), QLatin1String(point->file));
             // The sanitizer runtime need not come first in a test of crashes.
             env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                             QStringLiteral(":verify_asan_link_order=0"));
+                                                           QStringLiteral(":verify_asan_link_order=0"));
         }
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(TARVELO_CLI_PATH), QStringList{"--data", m_data} + args);
         EXPECT_TRUE(p.waitForStarted());
         if (killAfterMs >= 0 && !p.waitForFinished(killAfterMs))
             p.kill();
-        EXPECT_TRUE(p.waitForFinished(120000));
+        if (p.state() != QProcess::NotRunning)
+            EXPECT_TRUE(p.waitForFinished(120000));
         CliRun run;
         run.killed = p.exitStatus() == QProcess::CrashExit;
         run.exitCode = run.killed ? -1 : p.exitCode();
@@ -156,16 +158,21 @@ protected:
         g.localRoutes = count(QStringLiteral("select count(*) from roteiros where rt_grupo = :g"));
         for (int r = 1; r <= g.localRoutes; ++r) {
             RouteState s;
-            s.status =
-                count(QStringLiteral("select rt_ind_leitura from roteiros where rt_grupo = :g and rt_rota = :r"), r);
+            s.status = count(
+                QStringLiteral("select rt_ind_leitura from roteiros where rt_grupo = :g and rt_rota = :r"),
+                r);
             s.voltaRoteiro = count(
-                QStringLiteral("select count(*) from pentora.VOLTA_ROTEIRO where Grupo = :g and Rota = :r"), r);
+                QStringLiteral("select count(*) from pentora.VOLTA_ROTEIRO where Grupo = :g and Rota = :r"),
+                r);
             s.voltaLeitura = count(
-                QStringLiteral("select count(*) from pentora.VOLTA_LEITURA where Grupo = :g and Rota = :r"), r);
-            s.descarga =
-                count(QStringLiteral("select count(*) from descarga where dg_grupo = :g and dg_rota = :r"), r);
-            s.historico = count(
-                QStringLiteral("select count(*) from descarga_historico where dg_grupo = :g and dg_rota = :r"), r);
+                QStringLiteral("select count(*) from pentora.VOLTA_LEITURA where Grupo = :g and Rota = :r"),
+                r);
+            s.descarga = count(
+                QStringLiteral("select count(*) from descarga where dg_grupo = :g and dg_rota = :r"), r);
+            s.historico =
+                count(QStringLiteral(
+                          "select count(*) from descarga_historico where dg_grupo = :g and dg_rota = :r"),
+                      r);
             g.routes.push_back(s);
         }
         return g;
@@ -199,7 +206,8 @@ protected:
     // Kills `args` at every kill point and at random moments; after each kill
     // the files must agree, and one more run of the operation or of its undo
     // must succeed and leave them agreeing.
-    void killAndRecover(const QStringList& args, const std::function<void(const GroupState&, const std::string&)>& agrees,
+    void killAndRecover(const QStringList& args,
+                        const std::function<void(const GroupState&, const std::string&)>& agrees,
                         const std::function<QStringList(const GroupState&)>& recovery)
     {
         takeSnapshot();
@@ -216,14 +224,15 @@ protected:
             agrees(after, when);
             const QStringList next = recovery(after);
             const CliRun recovered = cli(next);
-            EXPECT_EQ(recovered.exitCode, 0) << when << ", then " << next.join(' ').toStdString() << ": "
-                                             << recovered.err.toStdString();
+            EXPECT_EQ(recovered.exitCode, 0)
+                << when << ", then " << next.join(' ').toStdString() << ": " << recovered.err.toStdString();
             agrees(read(), when + ", recovered");
         };
         for (const KillPoint& point : kKillPoints) {
             restoreSnapshot();
             const CliRun run = cli(args, &point);
-            const std::string when = args.join(' ').toStdString() + " killed at " + point.op + " " + point.file;
+            const std::string when =
+                args.join(' ').toStdString() + " killed at " + point.op + " " + point.file;
             // Each of these operations writes both files in one commit, so every point is reached.
             EXPECT_TRUE(run.killed) << when << ": not reached; " << run.err.toStdString();
             check(when);
@@ -274,7 +283,8 @@ TEST_F(CrashTest, TransmissionAndItsUndoCommitBothFilesOrNeither)
     ASSERT_FALSE(HasFailure());
     // Route 2 is the group's last: its transmission also closes the group.
     const auto recovery = [](const GroupState& g) {
-        return g.routes.at(1).status == 5 ? QStringList{"undo-transmit", G, "2"} : QStringList{"transmit", G, "2"};
+        return g.routes.at(1).status == 5 ? QStringList{"undo-transmit", G, "2"}
+                                          : QStringList{"transmit", G, "2"};
     };
     killAndRecover({"transmit", G, "2"}, expectTransmissionAgrees, recovery);
     if (HasFatalFailure())
