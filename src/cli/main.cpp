@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "core/app/brazilian_locale.h"
+
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -38,6 +40,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QLocale::setDefault(tarvelo::app::localidadeBrasileira());
     QTextStream out(stdout);
     QTextStream err(stderr);
 

@@ -2,6 +2,7 @@
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/data/database_error.h"
+#include "gui/app/localization.h"
 #include "gui/app/main_window.h"
 #include "gui/app/message_box_prompter.h"
 #include "gui/app/splash_picture.h"
@@ -39,6 +40,7 @@ std::unique_ptr<app::Session> openSession(const app::Settings& settings, QString
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    gui::instalarPortugues(application);
     QApplication::setApplicationName(gui::kTituloAplicacao);
     QApplication::setWindowIcon(QIcon(gui::splashPicture(QSize(64, 49))));
 
@@ -55,7 +57,8 @@ int main(int argc, char* argv[])
     gui::MessageBoxPrompter prompter;
     app::Settings settings;
     try {
-        settings = app::Settings::load(app::Settings::resolveDataFolder(parser.value(QStringLiteral("data"))));
+        settings =
+            app::Settings::load(app::Settings::resolveDataFolder(parser.value(QStringLiteral("data"))));
     } catch (const app::SettingsError& e) {
         // A damaged settings file must not turn into a database of its own.
         splash.close();

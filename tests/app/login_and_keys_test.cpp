@@ -89,7 +89,7 @@ TEST_F(LoginAndKeysTest, GrantedEntriesAppearAtTheNextMenuBuild)
 
 TEST_F(LoginAndKeysTest, AnInactiveKeyGetsAnEmptyMenu)
 {
-    AlterarChave(db(), {"MARIA", "Maria Souza", false});
+    EXPECT_TRUE(AlterarChave(db(), {"MARIA", "Maria Souza", false}, "ADMIN").ok);
     EXPECT_TRUE(visibleMenu("MARIA").isEmpty());
     EXPECT_FALSE(visibleMenu("ADMIN").isEmpty());
 }
@@ -97,7 +97,7 @@ TEST_F(LoginAndKeysTest, AnInactiveKeyGetsAnEmptyMenu)
 TEST_F(LoginAndKeysTest, DeletingAKeyRemovesItsGrantsOnly)
 {
     const int adminGrants = scalar("select count(*) from chave_acesso where ca_chave = 'ADMIN'").toInt();
-    ExcluirChave(db(), "maria");
+    EXPECT_TRUE(ExcluirChave(db(), "maria", "ADMIN").ok);
     EXPECT_EQ(scalar("select count(*) from chave where ch_chave = 'MARIA'").toInt(), 0);
     EXPECT_EQ(scalar("select count(*) from chave_acesso where ca_chave = 'MARIA'").toInt(), 0);
     EXPECT_EQ(scalar("select count(*) from chave_acesso where ca_chave = 'ADMIN'").toInt(), adminGrants);

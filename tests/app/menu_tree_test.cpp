@@ -1,4 +1,9 @@
+#include "core/app/installation_data.h"
 #include "core/app/menu_tree.h"
+
+#include <QMap>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,31 @@ TEST(MenuBuild, ADatasetWithoutTheFourFieldsIsRefused)
         EXPECT_EQ(e.message(),
                   "MenuDataset não possue algum dos campos necessários para a montagem do Menu.");
     }
+}
+
+// Within one menu each accelerator leads to one entry; a second one with the
+// same letter would only ever be reached by pressing the key twice.
+TEST(DefaultMenu, EachMenuUsesEachAcceleratorOnce)
+{
+    data::RowSnapshot rows;
+    for (const char* name : {"nivel", "caption", "name", "onclick"})
+        rows.fields.push_back({QString::fromLatin1(name), QMetaType(QMetaType::QString), -1, false});
+    for (const MenuEntry& e : defaultMenu())
+        rows.rows.push_back({e.level, QString::fromUtf8(e.caption), QString::fromUtf8(e.name), *e.name != 0});
+    const std::function<void(const std::vector<MenuNode>&, const QString&)> check =
+        [&](const std::vector<MenuNode>& nodes, const QString& menu) {
+            QMap<QChar, QString> seen;
+            for (const MenuNode& n : nodes) {
+                const qsizetype amp = n.caption.indexOf(QLatin1Char('&'));
+                ASSERT_GE(amp, 0) << n.caption.toStdString() << " has no accelerator";
+                const QChar letter = n.caption.at(amp + 1).toUpper();
+                EXPECT_FALSE(seen.contains(letter)) << menu.toStdString() << ": " << n.caption.toStdString()
+                                                    << " and " << seen.value(letter).toStdString();
+                seen.insert(letter, n.caption);
+                check(n.items, n.caption);
+            }
+        };
+    check(MontarMenu(rows), QStringLiteral("menu bar"));
 }
 
 } // namespace

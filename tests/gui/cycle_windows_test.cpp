@@ -94,10 +94,12 @@ TEST_F(CycleWindowsTest, TheReturnWindowImportsThePresentFilesAndListsTheMissing
     auto* window = open<TfrmRetorno>("frmRetorno");
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->list()->count(), 1);
-    EXPECT_TRUE(window->list()->item(0)->text().startsWith("Grupo 06   -   Rota 001   -   "));
+    const QString line = window->list()->item(0)->text();
+    EXPECT_TRUE(line.startsWith("Grupo 06   -   Rota 001   -   "));
     window->actionButton()->click();
     settle();
-    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(" | ").toStdString();
+    // The run ends by saying what it returned.
+    EXPECT_EQ(prompter.messages(), QStringList{"Retorno concluído: 1 roteiro(s) retornado(s).\r" + line});
     EXPECT_EQ(scalar("select rt_ind_leitura from roteiros where rt_rota = 1").toInt() >= 3, true);
 
     // Now only route 2 waits, without its file.
@@ -106,6 +108,7 @@ TEST_F(CycleWindowsTest, TheReturnWindowImportsThePresentFilesAndListsTheMissing
     EXPECT_EQ(window->list()->item(0)->text(), "Arquivos Pendentes para Retorno:");
     EXPECT_FALSE(window->actionButton()->isEnabled());
 
+    prompter.clear();
     auto* undo = open<TfrmDesfazRetorno>("frmDesfazRetorno");
     ASSERT_NE(undo, nullptr);
     chooseFirstAndAct(undo->list(), undo->actionButton());

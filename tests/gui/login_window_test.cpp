@@ -6,19 +6,23 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace tarvelo::gui {
 namespace {
 
 class LoginWindowTest : public GuiTest {
 protected:
     // Types into the window and presses "&Confirma"; returns the dialog's result.
-    int login(const QString& key, const QString& password, const QString& newPassword = {})
+    int login(const QString& key, const QString& password, const QString& newPassword = {},
+              std::optional<QString> repeated = std::nullopt)
     {
         menuBuilt = false;
         TfrmLogin dialog(*workstation, [this] { menuBuilt = true; });
         dialog.keyField()->setText(key);
         dialog.passwordField()->setText(password);
         dialog.newPasswordField()->setText(newPassword);
+        dialog.repeatedPasswordField()->setText(repeated.value_or(newPassword));
         dialog.confirmar();
         focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
         return dialog.result();
@@ -70,6 +74,15 @@ TEST_F(LoginWindowTest, ChangesThePasswordOnlyWhenConfirmedAndKeepsTheTypedOne)
     EXPECT_EQ(login("ADMIN", "KWIRD", "NOVA"), QDialog::Accepted);
     EXPECT_EQ(app::VerificarLogin(db(), "ADMIN", "NOVA").outcome, app::LoginOutcome::Aceito);
     EXPECT_EQ(workstation->typedPassword(), "KWIRD"); // the old password as typed
+}
+
+// A slip behind the asterisks must not become the password nobody knows.
+TEST_F(LoginWindowTest, ANewPasswordMustBeTypedTheSameTwice)
+{
+    EXPECT_NE(login("ADMIN", "KWIRD", "NOVA", QString("NOVO")), QDialog::Accepted);
+    EXPECT_EQ(prompter.messages(), QStringList{"A nova senha e a sua repetição não conferem."});
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_EQ(app::VerificarLogin(db(), "ADMIN", "KWIRD").outcome, app::LoginOutcome::Aceito);
 }
 
 TEST_F(LoginWindowTest, AMissingLogoEndsTheProgramAfterTheLastChecks)

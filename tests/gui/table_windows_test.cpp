@@ -16,6 +16,7 @@
 #include <QSqlTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 namespace tarvelo::gui {
@@ -183,10 +184,58 @@ TEST_F(TableWindowsTest, DeletingAKeyAsksFirstAndRemovesItsGrants)
     EXPECT_EQ(scalar("select count(*) from chave where ch_chave = 'PEDRO'").toInt(), 1);
     prompter.confirmations = {true};
     click(users, "btnExcluir");
-    EXPECT_EQ(prompter.questions.last(), "Tem certeza que gostaria de excluir este registro?");
+    EXPECT_EQ(prompter.questions.last(),
+              "Tem certeza que gostaria de excluir este registro?\rChave PEDRO - Pedro");
     EXPECT_EQ(scalar("select count(*) from chave where ch_chave = 'PEDRO'").toInt(), 0);
     EXPECT_EQ(scalar("select count(*) from chave_acesso where ca_chave = 'PEDRO'").toInt(), 0);
     EXPECT_GT(scalar("select count(*) from chave_acesso where ca_chave = 'ADMIN'").toInt(), 0);
+}
+
+// The edit fields follow the highlighted row however it was reached, so
+// "Alterar" changes the record the operator sees.
+TEST_F(TableWindowsTest, TheEditFieldsFollowTheRowReachedByKeyboardOrMouse)
+{
+    app::CriarChave(db(), {"TESTE", "Teste", true}, "KWIRD");
+    auto* users = open<TfrmTabUsuarios>("frmTabUsuarios");
+    ASSERT_EQ(users->keyField()->text(), "ADMIN");
+    users->grid()->setFocus();
+    QTest::keyClick(users->grid(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(users->keyField()->text(), "TESTE");
+    QTest::mouseClick(users->grid()->viewport(), Qt::LeftButton, {},
+                      users->grid()->visualRect(users->model()->index(0, 1)).center());
+    settle();
+    EXPECT_EQ(users->keyField()->text(), "ADMIN");
+    QTest::keyClick(users->grid(), Qt::Key_Down);
+    click(users, "btnAlterar");
+    users->activeField()->setChecked(false);
+    click(users, "btnConfirma");
+    EXPECT_FALSE(scalar("select ch_status from chave where ch_chave = 'TESTE'").toBool());
+    EXPECT_TRUE(scalar("select ch_status from chave where ch_chave = 'ADMIN'").toBool());
+}
+
+// The logged-in key can neither switch itself off nor delete itself, and a
+// key typed twice is named instead of the database's constraint text.
+TEST_F(TableWindowsTest, NoKeyCanLockItselfOutAndADuplicateKeyIsNamed)
+{
+    auto* users = open<TfrmTabUsuarios>("frmTabUsuarios");
+    ASSERT_EQ(users->keyField()->text(), "ADMIN");
+    click(users, "btnAlterar");
+    users->activeField()->setChecked(false);
+    click(users, "btnConfirma");
+    EXPECT_EQ(prompter.messages().last(),
+              "A chave ADMIN é a do usuário conectado e não pode ser desativada.");
+    click(users, "btnCancela");
+    prompter.confirmations = {true};
+    click(users, "btnExcluir");
+    EXPECT_EQ(prompter.messages().last(), "A chave ADMIN é a do usuário conectado e não pode ser excluída.");
+    EXPECT_TRUE(scalar("select ch_status from chave where ch_chave = 'ADMIN'").toBool());
+
+    click(users, "btnIncluir");
+    users->keyField()->setText("ADMIN");
+    click(users, "btnConfirma");
+    EXPECT_EQ(prompter.messages().last(), "A chave ADMIN já está cadastrada.");
+    EXPECT_EQ(scalar("select count(*) from chave").toInt(), 1);
 }
 
 } // namespace

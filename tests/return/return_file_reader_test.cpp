@@ -8,18 +8,18 @@
 #include "support/qt_printers.h"
 
 #include <QBuffer>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 namespace tarvelo::retorno {
 namespace {
 
-const QString kGeneric = QStringLiteral("Ocorreu um erro inesperado do sistema ao fazer Retorno.\r"
-                                        "Anote a descrição abaixo e entre em contato com a Solvantix.\r\r");
+// A damaged file is a data problem, said as such rather than as an unexpected error.
+const QString kDamaged = QStringLiteral("Arquivo de retorno com erro.\r");
 const ReturnExpectation kRoute{5, 12, QDate(2009, 3, 1)};
 
 // Collects what the reader hands on; refuses the connection `refused`.
@@ -251,12 +251,21 @@ TEST_F(ReturnFileReaderTest, HeaderChecksInTheirOrder)
         {"other year", fileOf({headerText(50, "05", "200803")}), reference, ReturnFailure::Reference,
          "200803"},
         // What is no "yyyyMM" cannot name a backup folder: the file stays where it is.
-        {"reference not a number", fileOf({headerText(50, "05", "2009AB")}), reference, ReturnFailure::Header,
+        {"reference not a number",
+         fileOf({headerText(50, "05", "2009AB")}),
+         reference,
+         ReturnFailure::Header,
          {}},
-        {"reference not a month", fileOf({headerText(50, "05", "200913")}), reference, ReturnFailure::Header,
+        {"reference not a month",
+         fileOf({headerText(50, "05", "200913")}),
+         reference,
+         ReturnFailure::Header,
          {}},
-        {"reference leaving the folder", fileOf({headerText(50, "05", "/../..")}), reference,
-         ReturnFailure::Header, {}},
+        {"reference leaving the folder",
+         fileOf({headerText(50, "05", "/../..")}),
+         reference,
+         ReturnFailure::Header,
+         {}},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,7 +321,8 @@ TEST_F(ReturnFileReaderTest, AWrongCheckDigitStopsTheReturnAndTellsTheSpecialUse
     RecordingPrompter prompter;
     const ReturnReadResult result = read(fileWithWrongDigitOnLine3(), {true, &prompter});
     EXPECT_FALSE(result.resultado.ok);
-    EXPECT_EQ(result.resultado.message, kGeneric + "Erro na validação do Registro.");
+    EXPECT_EQ(result.resultado.message,
+              kDamaged + "Erro na validação do Registro: o dígito verificador da linha 3 não confere.");
     EXPECT_EQ(result.falha, ReturnFailure::Record);
     EXPECT_EQ(handler.as.size(), 1); // the line before it was handed on
     EXPECT_EQ(prompter.shown,
@@ -325,13 +335,13 @@ TEST_F(ReturnFileReaderTest, AWrongCheckDigitStopsTheReturnAndTellsTheSpecialUse
     EXPECT_TRUE(other.shown.isEmpty());
 }
 
-TEST_F(ReturnFileReaderTest, ACheckDigitThatIsNoDigitIsAnUnexpectedError)
+TEST_F(ReturnFileReaderTest, ACheckDigitThatIsNoDigitIsADamagedFile)
 {
     QByteArray bytes = fileOf({headerText(50), ARecord(1001)});
     bytes[bytes.indexOf("\r\n", bytes.indexOf("\r\n") + 2) - 1] = 'X'; // the "A" record's digit
     const ReturnReadResult result = read(bytes);
     EXPECT_FALSE(result.resultado.ok);
-    EXPECT_TRUE(result.resultado.message.startsWith(kGeneric)) << result.resultado.message.toStdString();
+    EXPECT_TRUE(result.resultado.message.startsWith(kDamaged)) << result.resultado.message.toStdString();
     EXPECT_TRUE(handler.as.isEmpty());
 }
 
@@ -364,7 +374,7 @@ TEST_F(ReturnFileReaderTest, ReadingDateAndTimeCorrections)
             read(fileOf({headerText(50), ARecord(1001).set(195, c.date).set(203, c.time)}));
         if (!c.reading.isValid()) {
             EXPECT_FALSE(result.resultado.ok);
-            EXPECT_TRUE(result.resultado.message.startsWith(kGeneric));
+            EXPECT_TRUE(result.resultado.message.startsWith(kDamaged));
             continue;
         }
         ASSERT_TRUE(result.resultado.ok) << result.resultado.message.toStdString();
@@ -384,7 +394,7 @@ TEST_F(ReturnFileReaderTest, SecondCopiesAndTheirIssue)
          {ARecord(1001).set(217, "200913"), ARecord(1001).set(211, "200905").set(195, "00000000")}) {
         const ReturnReadResult result = read(fileOf({headerText(50), record}));
         EXPECT_FALSE(result.resultado.ok);
-        EXPECT_TRUE(result.resultado.message.startsWith(kGeneric));
+        EXPECT_TRUE(result.resultado.message.startsWith(kDamaged));
     }
 }
 
@@ -414,7 +424,7 @@ TEST_F(ReturnFileReaderTest, ABlankOrNonNumericFieldStopsTheReturnWithItsLine)
         handler = RecordingHandler();
         const ReturnReadResult result = read(fileOf({headerText(50), ARecord(1000), record}));
         EXPECT_FALSE(result.resultado.ok);
-        EXPECT_TRUE(result.resultado.message.startsWith(kGeneric));
+        EXPECT_TRUE(result.resultado.message.startsWith(kDamaged));
         EXPECT_TRUE(result.resultado.message.contains(QStringLiteral("linha 3")))
             << result.resultado.message.toStdString();
         EXPECT_EQ(handler.as.size(), 1);

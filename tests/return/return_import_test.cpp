@@ -87,15 +87,15 @@ protected:
 
     // Writes a return file of these record lines after the header, closed by
     // its "9" record unless `totals` is false; `name` in the test folder.
-    QString lines(const QList<QByteArray>& records, bool totals = true, const QByteArray& headerReference = {},
-                  const QString& name = {})
+    QString lines(const QList<QByteArray>& records, bool totals = true,
+                  const QByteArray& headerReference = {}, const QString& name = {})
     {
         const QString path = folder.filePath(name.isEmpty() ? QString("DES-%1.mcp").arg(++files) : name);
         load::CollectorFileOutput out(path);
         EXPECT_TRUE(out.open());
         out.writeLine(simulator::TextoCabecalhoRetorno(
-            kGrupo, headerReference.isEmpty() ? referencia.toString("yyyyMM").toLatin1() : headerReference, 77, 1,
-            QDateTime(referencia.addDays(6), QTime(18, 0), Qt::UTC)));
+            kGrupo, headerReference.isEmpty() ? referencia.toString("yyyyMM").toLatin1() : headerReference,
+            77, 1, QDateTime(referencia.addDays(6), QTime(18, 0), Qt::UTC)));
         for (const QByteArray& record : records)
             out.writeLine(record);
         if (totals)
@@ -243,9 +243,8 @@ TEST_F(ReturnImportTest, AFailureStoresNothingAndLeavesTheRouteInTheField)
          QString("Erro em Registro A\rMatricula %1 não pertence a este roteiro.")
              .arg(foreign, 7, 10, QChar('0'))},
         {"bad check digit", file({concluded(connections[0]), concluded(connections[1])}, {}, true),
-         "Ocorreu um erro inesperado do sistema ao fazer Retorno.\rAnote a descrição abaixo e entre em "
-         "contato com a "
-         "Solvantix.\r\rErro na validação do Registro."},
+         "Arquivo de retorno com erro.\rErro na validação do Registro: o dígito verificador da linha 2 não "
+         "confere."},
     };
     for (const auto& c : cases) {
         const ReturnImportResult result = import(c.path);
@@ -267,23 +266,28 @@ TEST_F(ReturnImportTest, AFileThatCannotBeTrustedIsRefusedWhole)
         return text.replace(position - 1, value.size(), value);
     };
     const QString number = QString("%1").arg(connections[0], 7, 10, QChar('0'));
-    exec(QString("update carga set cg_capacidade_hidrometro = 4 where cg_matricula = %1").arg(connections[0]));
-    const QString outOfRange = "Erro em Registro A\rLinha 2, %1 (posições %2 a %3): valor '%4' fora do permitido.";
+    exec(
+        QString("update carga set cg_capacidade_hidrometro = 4 where cg_matricula = %1").arg(connections[0]));
+    const QString outOfRange =
+        "Erro em Registro A\rLinha 2, %1 (posições %2 a %3): valor '%4' fora do permitido.";
     const struct {
         const char* what;
         QString path;
         QString message;
     } cases[] = {
         {"a connection twice", lines({first, second, first}),
-         QString("Erro em Registro A\rMatricula %1 aparece duas vezes no arquivo (linhas 2 e 4).").arg(number)},
-        {"cut before its totals", lines({first, second}, false), "Erro em Registro 9\rTotalização dos registros."},
+         QString("Erro em Registro A\rMatricula %1 aparece duas vezes no arquivo (linhas 2 e 4).")
+             .arg(number)},
+        {"cut before its totals", lines({first, second}, false),
+         "Erro em Registro 9\rTotalização dos registros."},
         {"a reading beyond the meter", lines({at(first, 16, "0012345")}),
          QString("Erro em Registro A\rLinha 2, leitura real (posições 16 a 22): 12345 tem mais dígitos que o "
                  "hidrômetro da matrícula %1 (4 dígitos).")
              .arg(number)},
         {"an adjusted reading beyond the meter", lines({at(first, 9, "0010000")}),
-         QString("Erro em Registro A\rLinha 2, leitura ajustada (posições 9 a 15): 10000 tem mais dígitos que "
-                 "o hidrômetro da matrícula %1 (4 dígitos).")
+         QString(
+             "Erro em Registro A\rLinha 2, leitura ajustada (posições 9 a 15): 10000 tem mais dígitos que "
+             "o hidrômetro da matrícula %1 (4 dígitos).")
              .arg(number)},
         {"a negative consumption", lines({at(first, 23, "-000012")}),
          outOfRange.arg("consumo ajustado de água").arg(23).arg(29).arg("-000012")},
@@ -318,7 +322,8 @@ TEST_F(ReturnImportTest, TheReturnFolderMatchesNamesWithoutCaseAndKeepsFilesInIt
     ReturnFolderResult result = ProcessarRetornos(db(), options, prompter);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(prompter.messages().value(0),
-              "Referência indicada no header do arquivo é diferente da referência esperada.");
+              "Arquivo des03001.mcp (Grupo 03   -   Rota 001   -   " + referencia.toString("MM/yyyy") +
+                  "):\rReferência indicada no header do arquivo é diferente da referência esperada.");
     EXPECT_TRUE(QFile::exists(escaping)); // stays for the operator
     EXPECT_FALSE(QDir(returnFolder + "/Backup").exists());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Retorno"});

@@ -34,7 +34,7 @@ const std::vector<MenuEntry>& defaultMenu()
         {1, "&Desfazer Retorno", "frmDesfazRetorno"},
         {1, "Retorno &On-Line", "frmRetornoOnLine"},
         {1, "&Consulta do Movimento de Campo", "frmConsultaMovimento"},
-        {1, "C&orreção do Movimento de Campo", "frmAlteraMovimento"},
+        {1, "Correção do &Movimento de Campo", "frmAlteraMovimento"},
 
         {0, "&Análise", ""},
         {1, "&Crítica de Leituras", "frmAnalise"},

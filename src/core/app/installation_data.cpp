@@ -54,6 +54,14 @@ void installMenu(data::Database& db)
             .bind(QStringLiteral(":onclick"), QVariant(!name.isEmpty()))
             .exec();
     }
+    // Captions an earlier program installed with an accelerator its menu
+    // already used; a caption a site changed itself is left alone.
+    SqlQuery fix(db, QStringLiteral("update acesso set ac_caption = :novo where ac_name = :name "
+                                    "and ac_caption = :antigo"));
+    fix.bind(QStringLiteral(":novo"), QStringLiteral("Correção do &Movimento de Campo"))
+        .bind(QStringLiteral(":name"), QStringLiteral("frmAlteraMovimento"))
+        .bind(QStringLiteral(":antigo"), QStringLiteral("C&orreção do Movimento de Campo"))
+        .exec();
 }
 
 void installCodeDescriptions(data::Database& db)

@@ -1,17 +1,33 @@
 #include "user_keys.h"
 
 #include "core/data/database.h"
+#include "core/data/database_error.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
+#include "messages.h"
 #include "password_hash.h"
 
 namespace tarvelo::app {
 
 using data::SqlQuery;
 
-void CriarChave(data::Database& db, const UserKey& key, const QString& defaultPassword)
+namespace {
+const QString kOndeGravar = QStringLiteral(" ao gravar o usuário.");
+const QString kOndeExcluir = QStringLiteral(" ao excluir o usuário.");
+
+bool sameKey(const QString& a, const QString& b)
 {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+data::OperationResult CriarChave(data::Database& db, const UserKey& key, const QString& defaultPassword)
+try {
     data::Transaction transaction(db);
+    SqlQuery exists(db, QStringLiteral("select count(*) from chave where ch_chave = :chave"));
+    if (exists.bind(QStringLiteral(":chave"), key.chave.toUpper()).scalar().toInt() > 0)
+        return data::OperationResult::failure(
+            QStringLiteral("A chave %1 já está cadastrada.").arg(key.chave.toUpper()));
     SqlQuery insert(db, QStringLiteral("insert into chave (ch_chave, ch_nome, ch_senha, ch_status) "
                                        "values (:chave, :nome, :senha, :status)"));
     insert.bind(QStringLiteral(":chave"), key.chave.toUpper())
@@ -26,20 +42,32 @@ void CriarChave(data::Database& db, const UserKey& key, const QString& defaultPa
                                          "where ca_id in (select ac_id from acesso where ac_nivel = 0)"));
     topLevel.exec();
     transaction.commit();
+    return data::OperationResult::success();
+} catch (const data::DatabaseError& e) {
+    return data::OperationResult::failure(unexpectedError(kOndeGravar, e));
 }
 
-void AlterarChave(data::Database& db, const UserKey& key)
-{
+data::OperationResult AlterarChave(data::Database& db, const UserKey& key, const QString& operador)
+try {
+    if (!key.ativo && sameKey(key.chave, operador))
+        return data::OperationResult::failure(
+            QStringLiteral("A chave %1 é a do usuário conectado e não pode ser desativada.").arg(key.chave));
     SqlQuery update(
         db, QStringLiteral("update chave set ch_nome = :nome, ch_status = :status where ch_chave = :chave"));
     update.bind(QStringLiteral(":nome"), key.nome)
         .bind(QStringLiteral(":status"), QVariant(key.ativo))
         .bind(QStringLiteral(":chave"), key.chave.toUpper())
         .exec();
+    return data::OperationResult::success();
+} catch (const data::DatabaseError& e) {
+    return data::OperationResult::failure(unexpectedError(kOndeGravar, e));
 }
 
-void ExcluirChave(data::Database& db, const QString& chave)
-{
+data::OperationResult ExcluirChave(data::Database& db, const QString& chave, const QString& operador)
+try {
+    if (sameKey(chave, operador))
+        return data::OperationResult::failure(
+            QStringLiteral("A chave %1 é a do usuário conectado e não pode ser excluída.").arg(chave));
     data::Transaction transaction(db);
     SqlQuery remove(db, QStringLiteral("delete from chave where ch_chave = :chave"));
     remove.bind(QStringLiteral(":chave"), chave.toUpper()).exec();
@@ -47,6 +75,9 @@ void ExcluirChave(data::Database& db, const QString& chave)
         db, QStringLiteral("delete from chave_acesso where ca_chave not in (select ch_chave from chave)"));
     orphans.exec();
     transaction.commit();
+    return data::OperationResult::success();
+} catch (const data::DatabaseError& e) {
+    return data::OperationResult::failure(unexpectedError(kOndeExcluir, e));
 }
 
 void GravarAcessos(data::Database& db, const QString& chave, const QMap<int, bool>& grants)

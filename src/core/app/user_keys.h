@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/operation.h"
+
 #include <QMap>
 #include <QString>
 
@@ -18,14 +20,17 @@ struct UserKey {
 
 // Creates a key with the default password (hashed), one grant row per menu
 // entry, and the top-level entries granted, in one transaction. As before,
-// the top-level grant is re-applied to every key's rows.
-void CriarChave(data::Database& db, const UserKey& key, const QString& defaultPassword);
+// the top-level grant is re-applied to every key's rows. A key that exists
+// already is refused by name.
+data::OperationResult CriarChave(data::Database& db, const UserKey& key, const QString& defaultPassword);
 
-// Changes a key's name and active flag.
-void AlterarChave(data::Database& db, const UserKey& key);
+// Changes a key's name and active flag. The logged-in `operador` cannot
+// deactivate their own key: the installation could be left with no one to log in.
+data::OperationResult AlterarChave(data::Database& db, const UserKey& key, const QString& operador);
 
-// Deletes a key and every grant whose key no longer exists.
-void ExcluirChave(data::Database& db, const QString& chave);
+// Deletes a key and every grant whose key no longer exists; never the
+// logged-in `operador`'s own key.
+data::OperationResult ExcluirChave(data::Database& db, const QString& chave, const QString& operador);
 
 // Writes the grant state of each entry (ac_id -> granted) that has a grant row for the key.
 void GravarAcessos(data::Database& db, const QString& chave, const QMap<int, bool>& grants);

@@ -36,10 +36,10 @@ int integerField(const ReturnLine& line, int position, int width)
     const std::optional<qint64> value = parseInteger(field);
     if (!value)
         throw ReadingStopped{
-            erroRetorno(u"Valor numérico inválido na linha %1, posições %2 a %3: '%4'."_s.arg(line.number())
-                            .arg(position)
-                            .arg(position + width - 1)
-                            .arg(text(line.raw(position, width))))};
+            erroNoArquivo(u"Valor numérico inválido na linha %1, posições %2 a %3: '%4'."_s.arg(line.number())
+                              .arg(position)
+                              .arg(position + width - 1)
+                              .arg(text(line.raw(position, width))))};
     return static_cast<int>(*value);
 }
 
@@ -72,11 +72,11 @@ double moneyField(const ReturnLine& line, int position, const QString& field)
 {
     const std::optional<double> value = parseMoney(line.field(position, 11), line.field(position + 11, 2));
     if (!value)
-        throw ReadingStopped{
-            erroRetorno(u"Valor monetário inválido na linha %1, posições %2 a %3: '%4'."_s.arg(line.number())
-                            .arg(position)
-                            .arg(position + 12)
-                            .arg(text(line.raw(position, 13))))};
+        throw ReadingStopped{erroNoArquivo(
+            u"Valor monetário inválido na linha %1, posições %2 a %3: '%4'."_s.arg(line.number())
+                .arg(position)
+                .arg(position + 12)
+                .arg(text(line.raw(position, 13))))};
     if (*value < 0 || *value >= kValorMaximo)
         outOfRange(line, position, 13, field);
     return *value;
@@ -95,8 +95,8 @@ QDateTime readingDateTime(const ReturnLine& line)
         date = QDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
         if (!date.isValid())
             throw ReadingStopped{
-                erroRetorno(u"Data de leitura inválida na linha %1: '%2'."_s.arg(line.number())
-                                .arg(text(line.raw(195, 8))))};
+                erroNoArquivo(u"Data de leitura inválida na linha %1: '%2'."_s.arg(line.number())
+                                  .arg(text(line.raw(195, 8))))};
     }
     const qint64 hours = part(203, 2), minutes = part(205, 2), seconds = part(207, 2);
     QTime time(0, 0);
@@ -126,12 +126,16 @@ RegistroA parseA(const ReturnLine& line)
     a.flagCalculada = text(line.field(60, 1));
     a.flagEmitida = text(line.field(61, 1));
     a.flagCortado = text(line.field(62, 1));
-    const std::pair<double*, const char16_t*> money[] = {
-        {&a.valorAgua, u"valor de água"},        {&a.valorEsgoto, u"valor de esgoto"},
-        {&a.valorServico, u"valor de serviços"}, {&a.valorSaldoCredito, u"saldo de crédito"},
-        {&a.valorDevolucao, u"valor de devolução"}, {&a.valorSaldoDebito, u"saldo de débito"},
-        {&a.valorIr, u"valor de IR"},            {&a.valorCsll, u"valor de CSLL"},
-        {&a.valorPis, u"valor de PIS"},          {&a.valorCofins, u"valor de COFINS"}};
+    const std::pair<double*, const char16_t*> money[] = {{&a.valorAgua, u"valor de água"},
+                                                         {&a.valorEsgoto, u"valor de esgoto"},
+                                                         {&a.valorServico, u"valor de serviços"},
+                                                         {&a.valorSaldoCredito, u"saldo de crédito"},
+                                                         {&a.valorDevolucao, u"valor de devolução"},
+                                                         {&a.valorSaldoDebito, u"saldo de débito"},
+                                                         {&a.valorIr, u"valor de IR"},
+                                                         {&a.valorCsll, u"valor de CSLL"},
+                                                         {&a.valorPis, u"valor de PIS"},
+                                                         {&a.valorCofins, u"valor de COFINS"}};
     for (int i = 0; i < 10; ++i)
         *money[i].first = moneyField(line, 63 + 13 * i, QString::fromUtf16(money[i].second));
     a.leituraAgente = integerField(line, 193, 1);
@@ -146,17 +150,17 @@ RegistroA parseA(const ReturnLine& line)
         const QDateTime month = parseDateTime(reference.toByteArray() + "01", "000000");
         if (reference.size() != 6 || !month.isValid())
             throw ReadingStopped{
-                erroRetorno(u"Referência de segunda via inválida na linha %1: '%2'."_s.arg(line.number())
-                                .arg(text(line.raw(211 + 6 * i, 6))))};
+                erroNoArquivo(u"Referência de segunda via inválida na linha %1: '%2'."_s.arg(line.number())
+                                  .arg(text(line.raw(211 + 6 * i, 6))))};
         a.segundasVias.append(month.date());
     }
     if (!a.segundasVias.isEmpty()) {
         // Issued when the reading was taken, as written (no correction here).
         a.emissaoSegundasVias = parseDateTime(line.field(195, 8), line.field(203, 6));
         if (!a.emissaoSegundasVias.isValid())
-            throw ReadingStopped{
-                erroRetorno(u"Data de emissão de segunda via inválida na linha %1: '%2'."_s.arg(line.number())
-                                .arg(text(line.raw(195, 14))))};
+            throw ReadingStopped{erroNoArquivo(
+                u"Data de emissão de segunda via inválida na linha %1: '%2'."_s.arg(line.number())
+                    .arg(text(line.raw(195, 14))))};
     }
     a.motivoNaoFaturamento = integerField(line, 248, 1);
     a.agente = integerField(line, 250, 3);
@@ -293,13 +297,13 @@ private:
         const char written = text.isEmpty() ? '\0' : text.back();
         if (written < '0' || written > '9')
             throw ReadingStopped{
-                erroRetorno(u"A linha %1 não termina com um dígito verificador."_s.arg(line.number()))};
+                erroNoArquivo(u"A linha %1 não termina com um dígito verificador."_s.arg(line.number()))};
         const char expected = load::DigitoVerificador(QByteArrayView(text).chopped(1), line.number());
         if (written == expected)
             return;
         if (m_options.usuarioEspecial && m_options.prompter)
             m_options.prompter->information(diagnosticoDigito(line.number(), expected));
-        throw ReadingStopped{erroDigitoVerificador()};
+        throw ReadingStopped{erroDigitoVerificador(line.number())};
     }
 
     Registro9 checkTotals(const ReturnLine& line)

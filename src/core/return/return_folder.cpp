@@ -33,8 +33,8 @@ std::vector<RouteReturn> routes(data::Database& db, const QString& statuses, con
     while (q.next()) {
         RouteReturn route{q.toInt(0), q.toInt(1), q.toDate(2), {}};
         if (!pasta.isEmpty())
-            route.arquivo =
-                QDir(pasta).filePath(app::matchEntry(pasta, load::NomeArquivoRetorno(route.grupo, route.rota)));
+            route.arquivo = QDir(pasta).filePath(
+                app::matchEntry(pasta, load::NomeArquivoRetorno(route.grupo, route.rota)));
         list.push_back(route);
     }
     return list;
@@ -49,8 +49,9 @@ void backup(const QString& pastaRetorno, const QString& arquivo, const QString& 
     // The reference becomes a folder name: only a real "yyyyMM" may, so a
     // file can never be moved out of the backup tree.
     if (!parseReferenceMonth(referencia.toLatin1())) {
-        prompter.error(QStringLiteral("Referência \"%1\" do arquivo %2 inválida.\rArquivo %2 não terá Backup.")
-                           .arg(referencia, nome));
+        prompter.error(
+            QStringLiteral("Referência \"%1\" do arquivo %2 inválida.\rArquivo %2 não terá Backup.")
+                .arg(referencia, nome));
         return;
     }
     const QString pastaBackup = QDir(pastaRetorno).filePath(QStringLiteral("Backup"));
@@ -176,17 +177,33 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
         if (!imported.resultado.ok) {
             if (imported.falha != ReturnFailure::Reference) {
                 // The import stored nothing, so there is nothing to undo; the file stays.
-                prompter.error(imported.resultado.message);
+                prompter.error(QStringLiteral("Arquivo %1 (%2):\r")
+                                   .arg(QFileInfo(next->arquivo).fileName(), linhaDoRoteiro(*next)) +
+                               imported.resultado.message);
                 prompter.error(kMsgTentarRetorno);
                 result.ok = false;
+                if (options.aposCadaArquivo)
+                    options.aposCadaArquivo();
                 return result;
             }
             prompter.error(kMsgReferenciaAnterior);
         } else {
             ++result.importados;
+            result.rotas.push_back(*next);
         }
         backup(options.pastaRetorno, next->arquivo, imported.referencia, prompter);
+        if (options.aposCadaArquivo)
+            options.aposCadaArquivo();
     }
+}
+
+QString resumoRetorno(const ReturnFolderResult& result)
+{
+    QStringList linhas{
+        QStringLiteral("Retorno concluído: %1 roteiro(s) retornado(s).").arg(result.importados)};
+    for (const RouteReturn& route : result.rotas)
+        linhas << linhaDoRoteiro(route);
+    return linhas.join(QLatin1Char('\r'));
 }
 
 } // namespace tarvelo::retorno

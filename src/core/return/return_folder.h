@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,12 +42,18 @@ struct ReturnFolderOptions {
     bool usuarioEspecial = false;
     std::optional<int> grupo; // only this group's files
     std::optional<int> rota;  // only this route's file
+    // Told after each file, imported or not (a window refreshes its list).
+    std::function<void()> aposCadaArquivo;
 };
 
 struct ReturnFolderResult {
-    bool ok = true;     // false when an import failed and stopped the processing
-    int importados = 0; // routes returned
+    bool ok = true;                 // false when an import failed and stopped the processing
+    int importados = 0;             // routes returned
+    std::vector<RouteReturn> rotas; // the routes returned, in order
 };
+
+// What the operator reads after a run that returned routes.
+QString resumoRetorno(const ReturnFolderResult& result);
 
 // The return window's processing: imports the pending files one after the
 // other in reference, group and route order; a file of an earlier reference

@@ -29,10 +29,20 @@ inline QString erroRetorno(const data::DatabaseError& error)
     return app::unexpectedError(QStringLiteral(" ao fazer Retorno."), error);
 }
 
-// A line whose check digit does not match.
-inline QString erroDigitoVerificador()
+// A file the collector or its transfer damaged: a data problem, said as
+// such (the return window adds the file and the route), not as an
+// unexpected error of the system.
+inline QString erroNoArquivo(const QString& detail)
 {
-    return erroRetorno(QStringLiteral("Erro na validação do Registro."));
+    return QStringLiteral("Arquivo de retorno com erro.\r") + detail;
+}
+
+// A line whose check digit does not match.
+inline QString erroDigitoVerificador(qint64 linha)
+{
+    return erroNoArquivo(QStringLiteral("Erro na validação do Registro: o dígito verificador da linha %1 não "
+                                        "confere.")
+                             .arg(linha));
 }
 
 // What the special user is shown before that failure.

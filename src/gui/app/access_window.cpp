@@ -1,5 +1,6 @@
 #include "access_window.h"
 
+#include "child_window_keys.h"
 #include "core/app/menu_tree.h"
 #include "core/app/user_keys.h"
 #include "core/data/database_error.h"
@@ -85,18 +86,20 @@ void TfrmTabChaveAcesso::buildPages()
             auto* scroll = new QScrollArea(m_pages);
             scroll->setWidget(page);
             scroll->setWidgetResizable(false);
-            m_pages->addTab(scroll, entry.caption);
+            // The entries' own accelerators mean nothing here and would clash with the window's.
+            m_pages->addTab(scroll, withoutMnemonic(entry.caption));
             y = 0;
             continue;
         }
         if (!page)
             continue;
-        auto* box = new QCheckBox(entry.caption, page);
+        auto* box = new QCheckBox(withoutMnemonic(entry.caption), page);
         box->setObjectName(QStringLiteral("CB%1").arg(entry.id));
         y += kRowStep;
-        const int width = QFontMetrics(box->font()).horizontalAdvance(entry.caption) + kBoxHeight + 8;
+        const int width = QFontMetrics(box->font()).horizontalAdvance(box->text()) + kBoxHeight + 8;
         box->setGeometry(kIndent * entry.nivel, y, width, kBoxHeight);
         box->setEnabled(false);
+        box->show(); // the first page is already visible: a box added to it would stay hidden
         page->resize(qMax(page->width(), box->geometry().right() + 10), y + kRowStep + 10);
         connect(box, &QCheckBox::toggled, this, [this](bool checked) {
             if (!checked && !m_settingBoxes)

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,10 +20,11 @@ namespace tarvelo::gui {
 
 namespace {
 constexpr int kPanelHeight = 40;
-// A single border with system menu and minimize box; never maximized.
+// A single border with system menu, minimize and maximize boxes: a window
+// larger than the screen at hand can be given all of it.
 const Qt::WindowFlags kFrameFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                    Qt::WindowCloseButtonHint;
+                                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 } // namespace
 
 TfrmBaseClient::TfrmBaseClient(Workstation& workstation, const QString& name, QWidget* parent)
@@ -60,8 +62,10 @@ TfrmBaseClient::TfrmBaseClient(Workstation& workstation, const QString& name, QW
     m_exit = new QPushButton(QStringLiteral("Sai&r"), bottom);
     m_exit->setObjectName(QStringLiteral("btnSair"));
     m_exit->setFlat(true);
+    // Flat, yet the keyboard must see where it is.
+    m_exit->setStyleSheet(QStringLiteral("QPushButton:focus { border: 1px solid palette(highlight); }"));
     m_bottomLayout->addWidget(m_exit);
-    connect(m_exit, &QPushButton::clicked, this, [this] { frame()->close(); });
+    connect(m_exit, &QPushButton::clicked, this, &TfrmBaseClient::closeWindow);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -69,6 +73,18 @@ TfrmBaseClient::TfrmBaseClient(Workstation& workstation, const QString& name, QW
     layout->addWidget(top);
     layout->addWidget(client, 1);
     layout->addWidget(bottom);
+}
+
+void TfrmBaseClient::pressOnEnter(QPushButton* button)
+{
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
 }
 
 QString TfrmBaseClient::captionPanelTop() const
@@ -79,6 +95,11 @@ QString TfrmBaseClient::captionPanelTop() const
 QString TfrmBaseClient::captionLabelVersion() const
 {
     return m_version->text();
+}
+
+void TfrmBaseClient::closeWindow()
+{
+    frame()->close();
 }
 
 QWidget* TfrmBaseClient::frame()
@@ -117,6 +138,9 @@ void TfrmBaseClient::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        sub && !sub->isMaximized() && !sub->isMinimized())
+        m_workstation.rememberGeometry(objectName(), sub->geometry());
     m_workstation.enableMenuEntries(objectName(), true);
     QWidget::closeEvent(event);
 }
@@ -128,9 +152,29 @@ QMdiSubWindow* TfrmBaseClient::openIn(QMdiArea* area)
     QMdiSubWindow* sub = area->addSubWindow(this, kFrameFlags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
-    sub->resize(wanted + (sub->size() - sub->contentsRect().size()) +
-                QSize(0, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    const QSize framed = wanted + (sub->size() - sub->contentsRect().size()) +
+                         QSize(0, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    // Never larger than the area at hand: the layouts grow and shrink, and
+    // the area scrolls to whatever a window's minimum still leaves outside.
+    const QRect remembered = m_workstation.rememberedGeometry(objectName()).toRect();
+    const QSize room = area->viewport()->size();
+    const QSize size = (remembered.isValid() ? remembered.size() : framed)
+                           .boundedTo(room)
+                           .expandedTo(sub->minimumSizeHint());
+    const QPoint at = remembered.isValid() ? remembered.topLeft() : sub->pos();
+    sub->setGeometry(QRect(QPoint(qMax(0, qMin(at.x(), room.width() - size.width())),
+                                  qMax(0, qMin(at.y(), room.height() - size.height()))),
+                           size));
     return sub;
+}
+
+void TfrmBaseClient::fitInArea()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea() || sub->isMaximized())
+        return;
+    const QSize room = sub->mdiArea()->viewport()->size() - QSize(sub->x(), sub->y());
+    sub->resize(sub->size().boundedTo(room).expandedTo(sub->minimumSizeHint()));
 }
 
 void TfrmBaseClient::HabilitaBotoes(bool enabled)
@@ -140,6 +184,7 @@ void TfrmBaseClient::HabilitaBotoes(bool enabled)
         if (m_locked)
             return;
         m_locked = true;
+        m_workstation.beginOperation(m_title->text());
         m_enabledBeforeLock.clear();
         for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
             m_enabledBeforeLock.emplace_back(button, button->isEnabled());
@@ -155,6 +200,7 @@ void TfrmBaseClient::HabilitaBotoes(bool enabled)
     if (!m_locked)
         return;
     m_locked = false;
+    m_workstation.endOperation();
     for (const auto& [button, wasEnabled] : m_enabledBeforeLock)
         if (button)
             button->setEnabled(wasEnabled);

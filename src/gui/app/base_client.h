@@ -36,6 +36,12 @@ public:
 
     // Shows the window as a child of the main window's MDI area.
     QMdiSubWindow* openIn(QMdiArea* area);
+    // Closes the window with its frame, as "Sai&r" does; a window whose
+    // operation runs refuses.
+    void closeWindow();
+    // Shrinks the frame, from where it stands, to the MDI area's visible
+    // part (never below the window's minimum).
+    void fitInArea();
 
     // false: every button remembers whether it was enabled and is disabled,
     // and the window loses its system menu, minimize and close boxes; true:
@@ -51,6 +57,8 @@ protected:
     QVBoxLayout* clientLayout() { return m_clientLayout; }
     QHBoxLayout* bottomLayout() { return m_bottomLayout; }
     QPushButton* exitButton() { return m_exit; }
+    // Enter (either key) anywhere in the window presses `button`, when it is enabled.
+    void pressOnEnter(QPushButton* button);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -58,6 +59,16 @@ TfrmBaseClientTabela::TfrmBaseClientTabela(Workstation& workstation, const QStri
 
     m_mapper->setModel(m_model);
     m_mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+    // The edit fields follow the row the operator is on, however it was
+    // reached (click, arrow keys, navigator): "Alterar" edits what is shown.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_status != tsNavegando || !current.isValid() ||
+                    current.row() == m_mapper->currentIndex())
+                    return;
+                m_mapper->setCurrentIndex(current.row());
+                linhaAtualMudou();
+            });
 
     // Bottom panel, left to right: legend, navigator, actions, confirmation, then "Sai&r".
     QHBoxLayout* bottom = bottomLayout();
@@ -180,7 +191,8 @@ void TfrmBaseClientTabela::reload()
                 names << record.fieldName(i).toLower();
             return names;
         }(),
-        QSet<QString>(m_moneyColumns.cbegin(), m_moneyColumns.cend()), m_grid));
+        QSet<QString>(m_moneyColumns.cbegin(), m_moneyColumns.cend()),
+        QSet<QString>(m_secretColumns.cbegin(), m_secretColumns.cend()), m_grid));
     if (dynamic_cast<ColumnFormatDelegate*>(previous))
         previous->deleteLater();
     applyColumnTitles();
@@ -213,6 +225,13 @@ void TfrmBaseClientTabela::setMoneyColumns(const QStringList& columns)
         m_moneyColumns << c.toLower();
 }
 
+void TfrmBaseClientTabela::setSecretColumns(const QStringList& columns)
+{
+    m_secretColumns.clear();
+    for (const QString& c : columns)
+        m_secretColumns << c.toLower();
+}
+
 int TfrmBaseClientTabela::currentRow() const
 {
     return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
@@ -229,6 +248,16 @@ void TfrmBaseClientTabela::selectRow(int row)
     m_grid->setCurrentIndex(m_model->index(row, 0));
     m_mapper->setCurrentIndex(row);
     linhaAtualMudou();
+}
+
+QString TfrmBaseClientTabela::descricaoRegistro(int row) const
+{
+    QStringList parts;
+    for (int column = 0; column < m_model->columnCount() && parts.size() < 2; ++column)
+        if (!m_grid->isColumnHidden(column))
+            parts << m_model->headerData(column, Qt::Horizontal).toString() + QStringLiteral(": ") +
+                         m_model->index(row, column).data(Qt::DisplayRole).toString().trimmed();
+    return parts.join(QStringLiteral(", "));
 }
 
 void TfrmBaseClientTabela::incluir()
@@ -254,7 +283,8 @@ void TfrmBaseClientTabela::excluir()
     if (m_status != tsNavegando || currentRow() < 0)
         return;
     if (!workstation().prompter().confirm(
-            QStringLiteral("Tem certeza que gostaria de excluir este registro?")))
+            QStringLiteral("Tem certeza que gostaria de excluir este registro?\r") +
+            descricaoRegistro(currentRow())))
         return;
     if (excluirAtual())
         reload();
@@ -286,7 +316,8 @@ bool TfrmBaseClientTabela::gravar()
     m_mapper->submit();
     if (m_model->submitAll())
         return true;
-    workstation().showDatabaseError(QStringLiteral(" ao gravar o registro."), workstation().db().error(m_model->lastError()));
+    workstation().showDatabaseError(QStringLiteral(" ao gravar o registro."),
+                                    workstation().db().error(m_model->lastError()));
     return false;
 }
 
@@ -295,7 +326,8 @@ bool TfrmBaseClientTabela::excluirAtual()
     m_model->removeRow(currentRow());
     if (m_model->submitAll())
         return true;
-    workstation().showDatabaseError(QStringLiteral(" ao excluir o registro."), workstation().db().error(m_model->lastError()));
+    workstation().showDatabaseError(QStringLiteral(" ao excluir o registro."),
+                                    workstation().db().error(m_model->lastError()));
     m_model->revertAll();
     return false;
 }

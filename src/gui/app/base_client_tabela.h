@@ -47,12 +47,17 @@ protected:
     virtual bool excluirAtual();
     // Called when the current row changes (and after every reload).
     virtual void linhaAtualMudou() {}
+    // How the delete confirmation names a row; the default lists its first
+    // two visible columns with their titles.
+    virtual QString descricaoRegistro(int row) const;
 
     // Titles for the grid's columns by column name (case is not compared:
     // PostgreSQL folds names); columns not listed keep their names.
     void setColumnTitles(const QHash<QString, QString>& titles);
     // Columns shown as money with thousands separators and two decimals.
     void setMoneyColumns(const QStringList& columns);
+    // Columns whose values are never shown (passwords), only masked.
+    void setSecretColumns(const QStringList& columns);
     int currentRow() const;
     void selectRow(int row);
     void reload();
@@ -90,6 +95,7 @@ private:
     QPushButton* m_excluir;
     QHash<QString, QString> m_columnTitles; // by lower-case column name
     QStringList m_moneyColumns;             // lower case
+    QStringList m_secretColumns;            // lower case
 };
 
 } // namespace tarvelo::gui

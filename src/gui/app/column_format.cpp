@@ -20,6 +20,8 @@ QString formatStoredValue(const QString& columnName, const QVariant& value, bool
         const QDateTime dt = data::dateTimeFromSql(value);
         if (!dt.isValid())
             return value.toString();
+        if (columnName.endsWith(QLatin1String("referencia"), Qt::CaseInsensitive))
+            return dt.toString(QStringLiteral("MM/yyyy")); // a month, stored as its first day
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
                                         : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     }
@@ -31,10 +33,11 @@ QString formatStoredValue(const QString& columnName, const QVariant& value, bool
 }
 
 ColumnFormatDelegate::ColumnFormatDelegate(QStringList columnNames, QSet<QString> moneyColumns,
-                                           QObject* parent)
+                                           QSet<QString> secretColumns, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_columnNames(std::move(columnNames))
     , m_money(std::move(moneyColumns))
+    , m_secret(std::move(secretColumns))
 {
 }
 
@@ -43,7 +46,12 @@ void ColumnFormatDelegate::initStyleOption(QStyleOptionViewItem* option, const Q
     QStyledItemDelegate::initStyleOption(option, index);
     const QString name = m_columnNames.value(index.column());
     const bool money = m_money.contains(name);
-    option->text = formatStoredValue(name, index.data(Qt::DisplayRole), money, option->locale);
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (m_secret.contains(name)) {
+        option->text = value.isNull() ? QString() : QString(6, QChar(0x2022));
+        return;
+    }
+    option->text = formatStoredValue(name, value, money, option->locale);
     if (money)
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
 }

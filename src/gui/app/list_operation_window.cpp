@@ -46,6 +46,7 @@ ListOperationWindow::ListOperationWindow(Workstation& workstation, const QString
     clientLayout()->addWidget(m_progress);
     bottomLayout()->insertWidget(0, m_action);
     connect(m_action, &QPushButton::clicked, this, &ListOperationWindow::act);
+    pressOnEnter(m_action);
     resize(420, 340);
 }
 

@@ -52,15 +52,19 @@ TfrmLogin::TfrmLogin(Workstation& workstation, std::function<void()> buildMenu, 
     , m_chave(field(this, "edtChave", false))
     , m_senha(field(this, "edtSenha", true))
     , m_novaSenha(field(this, "edtNovaSenha", true))
+    , m_repeticao(field(this, "edtRepeticao", true))
 {
     setWindowTitle(kVersaoSistema);
     setFont(windowFont());
+    // Wide enough for its title, which window managers would otherwise cut.
+    setMinimumWidth(fontMetrics().horizontalAdvance(kVersaoSistema) + 160);
     m_chave->setText(workstation.userKey());
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Chave:"), m_chave);
+    form->addRow(QStringLiteral("Cha&ve:"), m_chave); // "&Confirma" has the C
     form->addRow(QStringLiteral("&Senha:"), m_senha);
     form->addRow(QStringLiteral("&Nova senha:"), m_novaSenha);
+    form->addRow(QStringLiteral("R&epita a nova senha:"), m_repeticao);
 
     auto* confirma = new QPushButton(QStringLiteral("&Confirma"), this);
     confirma->setObjectName(QStringLiteral("btnConfirma"));
@@ -77,6 +81,7 @@ TfrmLogin::TfrmLogin(Workstation& workstation, std::function<void()> buildMenu, 
     layout->addLayout(buttons);
 
     connect(m_senha, &QLineEdit::textEdited, m_novaSenha, &QLineEdit::clear);
+    connect(m_senha, &QLineEdit::textEdited, m_repeticao, &QLineEdit::clear);
     connect(confirma, &QPushButton::clicked, this, &TfrmLogin::confirmar);
     connect(sair, &QPushButton::clicked, this, [this] {
         m_workstation.setUser({}, {});
@@ -106,6 +111,13 @@ void TfrmLogin::confirmar()
             return;
         case app::LoginOutcome::Aceito:
             break;
+        }
+        // A new password typed once could carry a slip nobody sees behind the asterisks.
+        if (m_novaSenha->text() != m_repeticao->text()) {
+            prompter.error(QStringLiteral("A nova senha e a sua repetição não conferem."));
+            m_repeticao->clear();
+            refocus(m_novaSenha);
+            return;
         }
         if (!m_novaSenha->text().isEmpty() && prompter.confirm(app::kMsgConfirmaAlteracaoSenha))
             app::AlterarSenha(m_workstation.db(), m_chave->text(), m_novaSenha->text());

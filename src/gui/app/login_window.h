@@ -21,6 +21,7 @@ public:
     QLineEdit* keyField() const { return m_chave; }
     QLineEdit* passwordField() const { return m_senha; }
     QLineEdit* newPasswordField() const { return m_novaSenha; }
+    QLineEdit* repeatedPasswordField() const { return m_repeticao; }
 
     // "&Confirma".
     void confirmar();
@@ -31,6 +32,7 @@ private:
     QLineEdit* m_chave;
     QLineEdit* m_senha;
     QLineEdit* m_novaSenha;
+    QLineEdit* m_repeticao;
 };
 
 } // namespace tarvelo::gui

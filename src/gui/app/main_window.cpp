@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "child_window_keys.h"
 #include "core/app/menu_tree.h"
 #include "core/app/startup_folders.h"
 #include "keyboard_locks.h"
@@ -10,11 +11,14 @@
 #include "workstation.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTime>
@@ -39,7 +43,11 @@ TfrmMain::TfrmMain(Workstation& workstation, const QString& startupMessage, QWid
     setFont(windowFont());
     setCentralWidget(m_area);
     m_area->setBackground(QColor(0x80, 0x80, 0x80));
+    // A child placed partly outside can always be reached.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_dispatcher = std::make_unique<WindowDispatcher>(workstation, m_area);
+    QApplication::instance()->installEventFilter(new ChildWindowKeys(this));
 
     for (int i = 0; i < kPanels; ++i) {
         auto* label = new QLabel(QString::fromUtf8(kInitialTexts[i]), this);
@@ -81,7 +89,13 @@ void TfrmMain::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    resize(800, 580);
+    // As the operator left it last time; the first time, as much of the
+    // screen as a 1366x768 display gives.
+    if (!restoreGeometry(m_workstation.rememberedGeometry(objectName()).toByteArray())) {
+        const QRect screen = this->screen()->availableGeometry();
+        resize(QSize(1280, 720).boundedTo(screen.size()));
+        move(screen.center() - rect().center());
+    }
     setWindowTitle(kTituloJanelaPrincipal);
     if (!m_startupMessage.isEmpty())
         m_workstation.prompter().information(m_startupMessage);
@@ -90,6 +104,23 @@ void TfrmMain::showEvent(QShowEvent* event)
     m_timer->start();
     // The folders are created even when the login was cancelled.
     app::CriarPastasIniciais(m_workstation.paths());
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // The program never ends under a running operation: it ends when the
+    // operation does, if the operator wants.
+    if (m_workstation.operationRunning()) {
+        event->ignore();
+        if (!m_closeRequested &&
+            m_workstation.prompter().confirm(
+                QStringLiteral("%1 em andamento.\rFechar o sistema quando a operação terminar?")
+                    .arg(m_workstation.runningOperation())))
+            m_closeRequested = true;
+        return;
+    }
+    m_workstation.rememberGeometry(objectName(), saveGeometry());
+    QMainWindow::closeEvent(event);
 }
 
 void TfrmMain::runLogin()
@@ -115,6 +146,12 @@ void TfrmMain::despachar(const QString& name)
     case WindowDispatcher::Outcome::Desatualizado:
         m_closeRequested = true;
         break;
+    case WindowDispatcher::Outcome::Ocupado:
+        // Said in the status bar: a box would pause the running operation.
+        m_hint = QStringLiteral("Aguarde: %1 em andamento.").arg(m_workstation.runningOperation());
+        QApplication::beep();
+        tick();
+        break;
     default:
         break;
     }
@@ -128,20 +165,20 @@ void TfrmMain::HabilitarMenu(const QString& name, bool enabled)
 void TfrmMain::tick()
 {
     m_timer->setInterval(1000);
-    if (m_closeRequested)
+    if (m_closeRequested && !m_workstation.operationRunning())
         close();
 
     const QString hint = m_hint.trimmed().isEmpty() ? QStringLiteral("Selecione a opção") : m_hint;
     const int widths[kPanels] = {width() - 520, 50, 50, 50, 80, 80, 200, 5, 5};
     const std::optional<KeyboardLocks> locks = readKeyboardLocks();
-    const QLocale locale = QLocale::system();
+    const QLocale locale;
     const QString texts[kPanels] = {
         hint,
         locks && locks->caps ? QStringLiteral("CAPS") : QString(),
         locks && locks->num ? QStringLiteral("NUM") : QString(),
         locks && locks->scroll ? QStringLiteral("SCROLL") : QString(),
-        locale.toString(QDate::currentDate(), QLocale::ShortFormat),
-        locale.toString(QTime::currentTime(), QLocale::LongFormat),
+        locale.toString(QDate::currentDate(), QStringLiteral("dd/MM/yyyy")),
+        locale.toString(QTime::currentTime(), QStringLiteral("HH:mm:ss")), // the workstation's own time
         kVersaoSistema,
         QString(),
         QString(),

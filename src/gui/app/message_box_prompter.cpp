@@ -3,9 +3,13 @@
 #include "gui/return/agent_selection_window.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace tarvelo::gui {
+
+using data::Prompter;
 
 namespace {
 // "\r" in a system message is a line break.
@@ -18,30 +22,45 @@ QWidget* parentWindow()
 {
     return QApplication::activeWindow();
 }
+
+QMessageBox::Icon iconOf(Prompter::Box box)
+{
+    switch (box) {
+    case Prompter::Box::Information:
+        return QMessageBox::Information;
+    case Prompter::Box::Error:
+        return QMessageBox::Critical;
+    case Prompter::Box::Plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
 } // namespace
+
+std::unique_ptr<QMessageBox> messageBox(QMessageBox::Icon icon, const QString& message,
+                                        QMessageBox::StandardButtons buttons, QWidget* parent)
+{
+    auto box =
+        std::make_unique<QMessageBox>(icon, QApplication::applicationName(), text(message), buttons, parent);
+    // The title is the program's name: a box narrower than it would cut it.
+    const int titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 120;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
 
 void MessageBoxPrompter::show(Box box, const QString& message)
 {
-    const QString title = QApplication::applicationName();
-    switch (box) {
-    case Box::Plain: {
-        QMessageBox plain(QMessageBox::NoIcon, title, text(message), QMessageBox::Ok, parentWindow());
-        plain.exec();
-        break;
-    }
-    case Box::Information:
-        QMessageBox::information(parentWindow(), title, text(message));
-        break;
-    case Box::Error:
-        QMessageBox::critical(parentWindow(), title, text(message));
-        break;
-    }
+    messageBox(iconOf(box), message, QMessageBox::Ok, parentWindow())->exec();
 }
 
 bool MessageBoxPrompter::confirm(const QString& question)
 {
-    return QMessageBox::question(parentWindow(), QApplication::applicationName(), text(question),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    auto box =
+        messageBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, parentWindow());
+    box->setDefaultButton(QMessageBox::No);
+    return box->exec() == QMessageBox::Yes;
 }
 
 int MessageBoxPrompter::choose(const QString&, const QStringList& options)

@@ -2,6 +2,10 @@
 
 #include "core/data/operation.h"
 
+#include <QMessageBox>
+
+#include <memory>
+
 class QWidget;
 
 namespace tarvelo::gui {
@@ -13,5 +17,10 @@ public:
     bool confirm(const QString& question) override;
     int choose(const QString& question, const QStringList& options) override;
 };
+
+// Every box the prompter shows: the program's name as its title, never cut,
+// "\r" as line breaks.
+std::unique_ptr<QMessageBox> messageBox(QMessageBox::Icon icon, const QString& message,
+                                        QMessageBox::StandardButtons buttons, QWidget* parent = nullptr);
 
 } // namespace tarvelo::gui

@@ -83,13 +83,12 @@ bool TfrmTabUsuarios::gravar()
         m_chave->setFocus();
         return false;
     }
-    try {
-        if (TabelaStatus() == tsInserindo)
-            app::CriarChave(workstation().db(), key, workstation().session().settings().defaultPassword);
-        else
-            app::AlterarChave(workstation().db(), key);
-    } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao gravar o usuário."), e);
+    const data::OperationResult result =
+        TabelaStatus() == tsInserindo
+            ? app::CriarChave(workstation().db(), key, workstation().session().settings().defaultPassword)
+            : app::AlterarChave(workstation().db(), key, workstation().userKey());
+    if (!result.ok) {
+        workstation().prompter().error(result.message);
         return false;
     }
     model()->revertAll();
@@ -98,14 +97,20 @@ bool TfrmTabUsuarios::gravar()
 
 bool TfrmTabUsuarios::excluirAtual()
 {
-    try {
-        app::ExcluirChave(workstation().db(),
-                          model()->record(currentRow()).value(QStringLiteral("ch_chave")).toString());
-    } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao excluir o usuário."), e);
-        return false;
-    }
-    return true;
+    const data::OperationResult result = app::ExcluirChave(
+        workstation().db(), model()->record(currentRow()).value(QStringLiteral("ch_chave")).toString(),
+        workstation().userKey());
+    if (!result.ok)
+        workstation().prompter().error(result.message);
+    return result.ok;
+}
+
+QString TfrmTabUsuarios::descricaoRegistro(int row) const
+{
+    const QSqlRecord record = model()->record(row);
+    return QStringLiteral("Chave %1 - %2")
+        .arg(record.value(QStringLiteral("ch_chave")).toString(),
+             record.value(QStringLiteral("ch_nome")).toString().trimmed());
 }
 
 } // namespace tarvelo::gui

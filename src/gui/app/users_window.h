@@ -23,6 +23,7 @@ protected:
     void SetTabelaStatus(TTabelaStatus status) override;
     bool gravar() override;
     bool excluirAtual() override;
+    QString descricaoRegistro(int row) const override;
 
 private:
     QLineEdit* m_chave;

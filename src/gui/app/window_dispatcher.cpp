@@ -77,6 +77,8 @@ bool WindowDispatcher::isBuilt(const QString& name)
 
 WindowDispatcher::Outcome WindowDispatcher::dispatch(const QString& name)
 {
+    if (m_workstation.operationRunning())
+        return Outcome::Ocupado;
     bool usable = false;
     try {
         usable = app::versionUsable(app::VerificarVersao(m_workstation.db()));

@@ -10,7 +10,8 @@ class Workstation;
 
 // What a menu click does, by the entry's name (exact, case-sensitive): the
 // schema-version check first, then open the entry's window, run a command,
-// or say the window is not built yet.
+// or say the window is not built yet. While a long operation runs nothing is
+// started: a modal box here would pause the operation until dismissed.
 class WindowDispatcher {
 public:
     enum class Outcome {
@@ -19,6 +20,7 @@ public:
         Sair,    // the main window must close now
         EmDesenvolvimento,
         Desatualizado, // the database is newer: the program must end
+        Ocupado,       // a long operation runs: nothing else starts until it ends
     };
 
     WindowDispatcher(Workstation& workstation, QMdiArea* area);

@@ -2,6 +2,9 @@
 
 #include "core/app/messages.h"
 
+#include <QDir>
+#include <QSettings>
+
 namespace tarvelo::gui {
 
 Workstation::Workstation(const app::Settings& settings, std::unique_ptr<app::Session> session,
@@ -9,7 +12,18 @@ Workstation::Workstation(const app::Settings& settings, std::unique_ptr<app::Ses
     : m_session(std::move(session))
     , m_paths(settings.drives)
     , m_prompter(prompter)
+    , m_windowsFile(QDir(settings.dataFolder).filePath(QStringLiteral("janelas.ini")))
 {
+}
+
+QVariant Workstation::rememberedGeometry(const QString& window) const
+{
+    return QSettings(m_windowsFile, QSettings::IniFormat).value(window + QStringLiteral("/geometry"));
+}
+
+void Workstation::rememberGeometry(const QString& window, const QVariant& geometry) const
+{
+    QSettings(m_windowsFile, QSettings::IniFormat).setValue(window + QStringLiteral("/geometry"), geometry);
 }
 
 void Workstation::setUser(const QString& key, const QString& typedPassword)

@@ -4,6 +4,7 @@
 #include "core/data/operation.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,18 @@ public:
     // inesperado do sistema<where>", the contact line and the database's text.
     void showDatabaseError(const QString& where, const data::DatabaseError& error);
 
+    // The long operation running now (its window's title), if any. While one
+    // runs no other window opens and the program does not close under it.
+    void beginOperation(const QString& what) { m_operacao = what; }
+    void endOperation() { m_operacao.clear(); }
+    bool operationRunning() const { return !m_operacao.isEmpty(); }
+    const QString& runningOperation() const { return m_operacao; }
+
+    // Where each window was and how large, kept between runs in the data
+    // folder ("janelas.ini"): this workstation's own arrangement.
+    QVariant rememberedGeometry(const QString& window) const;
+    void rememberGeometry(const QString& window, const QVariant& geometry) const;
+
 private:
     std::unique_ptr<app::Session> m_session;
     app::PathResolver m_paths;
@@ -49,6 +62,8 @@ private:
     QString m_userKey;
     QString m_typedPassword;
     std::function<void(const QString&, bool)> m_menuEnabler;
+    QString m_operacao;
+    QString m_windowsFile;
 };
 
 } // namespace tarvelo::gui

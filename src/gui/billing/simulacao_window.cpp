@@ -95,6 +95,26 @@ TfrmSimulacao::TfrmSimulacao(Workstation& workstation, QWidget* parent)
     grade->addLayout(esquerda, 0, 0);
     grade->addLayout(direita, 0, 1);
     grade->addWidget(m_calcular, 1, 1, Qt::AlignRight);
+    // The keyboard goes down the left column, then down the right one.
+    QWidget* const ordem[] = {m_grupo,
+                              m_dias,
+                              m_volume,
+                              m_dataLeitura,
+                              m_ligacao,
+                              m_desconto,
+                              m_bloqueada,
+                              m_bloqueioAnterior,
+                              m_bloqueioAtual,
+                              m_economias[billing::kResidencial],
+                              m_economias[billing::kIndustrial],
+                              m_economias[billing::kSocial],
+                              m_economias[billing::kComercial],
+                              m_economias[billing::kPublica],
+                              m_economias[billing::kEntidadeAssistencial],
+                              m_grandeConsumidor,
+                              m_calcular};
+    for (std::size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
 
     auto* resultado = new QWidget(m_paginas);
     m_resultado = new QTableWidget(8, 5, resultado);

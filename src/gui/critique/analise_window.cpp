@@ -224,6 +224,7 @@ void TfrmAnalise::aoAtivar()
 {
     QWidget* janela = parentWidget() ? parentWidget() : this;
     janela->move(1, 1);
+    fitInArea();
     m_grupos->setFocus();
 }
 

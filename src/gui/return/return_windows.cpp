@@ -28,6 +28,7 @@ TfrmRetorno::TfrmRetorno(Workstation& workstation, QWidget* parent)
     clientLayout()->addWidget(m_progress);
     bottomLayout()->insertWidget(0, m_action);
     connect(m_action, &QPushButton::clicked, this, &TfrmRetorno::processar);
+    pressOnEnter(m_action);
     resize(460, 360);
 }
 
@@ -57,8 +58,7 @@ bool TfrmRetorno::listar()
         return true;
     }
     try {
-        for (const retorno::RouteReturn& route : retorno::ArquivosPendentes(workstation().db(), folder))
-            m_list->addItem(retorno::linhaDoRoteiro(route));
+        listarPendentes();
         const bool files = m_list->count() > 0;
         m_action->setEnabled(files);
         m_progress->setVisible(files);
@@ -90,11 +90,30 @@ void TfrmRetorno::processar()
     retorno::ReturnFolderOptions options;
     options.pastaRetorno = returnFolder();
     options.usuarioEspecial = workstation().session().settings().isSpecialUser(workstation().userKey());
+    // The list shows what is still waiting as the files go.
+    options.aposCadaArquivo = [this] {
+        try {
+            listarPendentes();
+            m_list->repaint();
+        } catch (const data::DatabaseError&) {
+            // The processing reports its own failures; the list is only a view.
+        }
+    };
     ProgressBarSink progress(m_progress);
-    retorno::ProcessarRetornos(workstation().db(), options, workstation().prompter(), &progress);
+    const retorno::ReturnFolderResult result =
+        retorno::ProcessarRetornos(workstation().db(), options, workstation().prompter(), &progress);
     HabilitaBotoes(true);
     m_progress->reset();
+    if (result.importados > 0)
+        workstation().prompter().information(retorno::resumoRetorno(result));
     listar();
+}
+
+void TfrmRetorno::listarPendentes()
+{
+    m_list->clear();
+    for (const retorno::RouteReturn& route : retorno::ArquivosPendentes(workstation().db(), returnFolder()))
+        m_list->addItem(retorno::linhaDoRoteiro(route));
 }
 
 TfrmDesfazRetorno::TfrmDesfazRetorno(Workstation& workstation, QWidget* parent)

@@ -28,6 +28,8 @@ protected:
 private:
     // Lists the pending files, or else the missing ones; false when nothing waits.
     bool listar();
+    // The lines of the files waiting in the folder; throws DatabaseError.
+    void listarPendentes();
     QString returnFolder();
 
     QLabel* m_caption;

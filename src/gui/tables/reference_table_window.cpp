@@ -25,6 +25,7 @@ bool ReferenceTableWindow::Prepara()
 {
     setCaptionLabelVersion(QStringLiteral("Versão 8.0"));
     setMoneyColumns(m_table.moneyColumns);
+    setSecretColumns(m_table.secretColumns);
     const bool ok = TfrmBaseClientTabela::Prepara();
     setColumnTitles(m_table.titles);
     return ok;

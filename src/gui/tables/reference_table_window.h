@@ -15,6 +15,7 @@ struct ReferenceTable {
     QString tabelaAmigavel;
     QHash<QString, QString> titles;
     QStringList moneyColumns;
+    QStringList secretColumns; // shown masked
 };
 
 // The reference tables received with each group, and the routes, browsed
