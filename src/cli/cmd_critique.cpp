@@ -1,7 +1,7 @@
 #include "commands.h"
 
-#include "core/billing/billing_engine.h"
-#include "core/critique/critique.h"
+#include "core/critique/critique_log.h"
+#include "core/critique/critique_session.h"
 #include "core/data/database_error.h"
 #include "core/data/list_items.h"
 
@@ -76,27 +76,49 @@ int runCritique(CliContext& context)
                 return context.fail(critique::kMsgSelecionarAnormalidade);
         }
 
-        billing::BillingEngine engine(db);
-        const auto previa = critique::Previa(engine, *it, decisao);
-        if (const QString* message = std::get_if<QString>(&previa))
-            return context.fail(*message);
-        const auto critica = critique::MontarCritica(*it, decisao, std::get<billing::ConsumoMedido>(previa));
-        if (const QString* message = std::get_if<QString>(&critica))
-            return context.fail(*message);
-        const critique::Critica& c = std::get<critique::Critica>(critica);
-        context.out << withLineBreaks(c.primeiraLinha) << '\n';
-        if (!c.segundaLinha.isEmpty())
-            context.out << c.segundaLinha << '\n';
-        const data::OperationResult result = critique::GravarCritica(engine, db, *it, c, date);
-        if (!result.ok)
-            return context.fail(result.message);
-        if (!result.message.isEmpty())
-            context.out << result.message << '\n';
+        critique::SessaoCritica sessao(db, app::IdentificarOperador(session->settings(), context.user, {}));
+        critique::PerguntasCritica perguntas;
+        perguntas.dataLeitura = [&date] { return date; };
+        perguntas.confirmar = [&context](const critique::Critica& c) {
+            context.out << withLineBreaks(c.primeiraLinha) << '\n';
+            if (!c.segundaLinha.isEmpty())
+                context.out << c.segundaLinha << '\n';
+            return true; // the command line never asks
+        };
+        const critique::ResultadoCritica result = sessao.criticar(*it, decisao, perguntas);
+        if (!result.resultado.ok)
+            return context.fail(result.resultado.message);
+        if (!result.resultado.message.isEmpty())
+            context.out << result.resultado.message << '\n';
         context.out.flush();
         return kExitOk;
     } catch (const data::DatabaseError& e) {
         return context.fail(e);
     }
+}
+
+int runCritiqueLog(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group and route"),
+                                 QStringLiteral("G [R]"));
+    if (!context.parse(parser, QStringLiteral("critique-log")))
+        return kExitUsage;
+    int group = 0;
+    std::optional<int> route;
+    if (!groupAndRoute(context, parser, QStringLiteral("critique-log"), group, route, false))
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    try {
+        for (const critique::RegistroCritica& r : critique::LerRegistrosCritica(session->db(), group, route))
+            context.out << critique::LinhaRegistro(r) << '\n';
+    } catch (const data::DatabaseError& e) {
+        return context.fail(e);
+    }
+    context.out.flush();
+    return kExitOk;
 }
 
 } // namespace tarvelo::cli

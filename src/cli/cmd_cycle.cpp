@@ -30,6 +30,7 @@ int runCycle(CliContext& context)
     auto session = context.initialise();
     if (!session)
         return kExitFailed;
+    options.operador = app::IdentificarOperador(session->settings(), context.user, {});
     try {
         CliPrompter prompter(context.err);
         TerminalProgress progress(context.err);

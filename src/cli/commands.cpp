@@ -26,6 +26,7 @@ const std::vector<Command>& commands()
          "G R M (--confirm | --reading N | --occurrence C [--keep-reading]) [--no-bill] [--no-adjust] "
          "[--date dd/MM/yyyy]: store one critique",
          runCritique},
+        {"critique-log", "G [R]: the stored critiques, one line each", runCritiqueLog},
         {"finalize", "G [R] (--not-returned | --in-critique): route finalization", runFinalize},
         {"transmit", "G [R]: transmit the finalized routes to the commercial system", runTransmit},
         {"undo-transmit", "G R: undo a route's transmission", runUndoTransmit},

@@ -28,6 +28,7 @@ int runReturn(CliContext& context);
 int runUndoReturn(CliContext& context);
 int runFinalize(CliContext& context);
 int runCritique(CliContext& context);
+int runCritiqueLog(CliContext& context);
 int runSimulate(CliContext& context);
 int runCycle(CliContext& context);
 int runTransmit(CliContext& context);

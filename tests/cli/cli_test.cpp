@@ -130,6 +130,15 @@ TEST_F(CliTest, TheWholeCycleRunsFromAnEmptyDataFolder)
     EXPECT_EQ(closed.scalar().toInt(), 1);
     data::SqlQuery readings(*db, "select count(*) from pentora.VOLTA_LEITURA");
     EXPECT_EQ(readings.scalar().toInt(), 120);
+
+    // The cycle's critiques are in the audit log, one line each, by the --user key.
+    data::SqlQuery logged(*db, "select count(*) from critica_log");
+    const int critiques = logged.scalar().toInt();
+    const CliRun log = cli({"critique-log", run.out.section('\n', 0, 0).section(' ', 1, 1)});
+    EXPECT_EQ(log.exitCode, 0) << log.err.toStdString();
+    EXPECT_EQ(log.out.count('\n'), critiques);
+    if (critiques > 0)
+        EXPECT_TRUE(log.out.contains("; ADMIN; grupo ")) << log.out.toStdString();
 }
 
 TEST_F(CliTest, StatusListsEachRouteWithItsConnections)
@@ -192,9 +201,10 @@ TEST_F(CliTest, ADamagedSettingsFileIsRefusedAndNothingIsCreated)
     for (const QStringList& args : {QStringList{"init"}, QStringList{"status"}}) {
         const CliRun run = cliIn(folder.path(), args);
         EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
-        EXPECT_EQ(run.err, QString("Arquivo de configuração %1, linha 2: a chave database/backend tem o valor "
-                                   "\"postgress\"; use sqlite ou postgresql.\n")
-                               .arg(ini));
+        EXPECT_EQ(run.err,
+                  QString("Arquivo de configuração %1, linha 2: a chave database/backend tem o valor "
+                          "\"postgress\"; use sqlite ou postgresql.\n")
+                      .arg(ini));
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"tarvelo.ini"});
 }
@@ -210,8 +220,8 @@ TEST_F(CliTest, InitMakesTheDataFolderAndItsFilesTheOwnersOnly)
     ASSERT_EQ(cliIn(data, {"init"}).exitCode, 0);
     const auto others = [](const QString& path) {
         return QFileInfo(path).permissions() &
-               (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                QFileDevice::WriteOther | QFileDevice::ExeOther);
+               (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     };
     EXPECT_EQ(others(data), QFileDevice::Permissions());
     for (const char* file : {"tarvelo.db", "pentora.db", "movimento.db", "tarvelo.ini"})

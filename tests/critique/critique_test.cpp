@@ -1,5 +1,6 @@
-#include "core/billing/billing_engine.h"
 #include "core/critique/critique.h"
+#include "core/critique/critique_log.h"
+#include "core/critique/critique_session.h"
 #include "core/data/sql_query.h"
 #include "critique_fixture.h"
 
@@ -77,13 +78,8 @@ protected:
 
     data::OperationResult critique(int m, const Decisao& decisao)
     {
-        billing::BillingEngine engine(db());
-        const LigacaoCritica l = connection(m);
-        const auto previa = Previa(engine, l, decisao);
-        EXPECT_TRUE(std::holds_alternative<billing::ConsumoMedido>(previa));
-        const auto critica = MontarCritica(l, decisao, std::get<billing::ConsumoMedido>(previa));
-        EXPECT_TRUE(std::holds_alternative<Critica>(critica));
-        return GravarCritica(engine, db(), l, std::get<Critica>(critica));
+        SessaoCritica sessao(db(), {"MARIA"});
+        return sessao.criticar(connection(m), decisao).resultado;
     }
 };
 
@@ -95,17 +91,37 @@ TEST_F(CritiqueTest, TheListShowsConnectionsInCritiqueAndTheirDecisionsAreChecke
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].matricula, m);
 
-    billing::BillingEngine engine(db());
+    // Each refusal is typed for the caller, worded for the operator, and stores nothing.
     Decisao newReading;
     newReading.opcao = Opcao::NovaLeitura;
     newReading.novaLeitura = "-3";
-    EXPECT_EQ(std::get<QString>(Previa(engine, connection(m), newReading)), "Leitura informada incorreta.");
-    newReading.novaLeitura = "";
-    EXPECT_EQ(std::get<QString>(MontarCritica(connection(m), newReading, {})), "Informar nova leitura.");
+    Decisao noReading = newReading;
+    noReading.novaLeitura = "";
     Decisao occurrence;
     occurrence.opcao = Opcao::Anormalidade;
-    EXPECT_EQ(std::get<QString>(MontarCritica(connection(m), occurrence, {})),
-              "Selecionar uma anormalidade para realizar a crítica.");
+    const struct {
+        Decisao decisao;
+        Recusa recusa;
+        const char* message;
+    } refusals[] = {
+        {newReading, Recusa::LeituraIncorreta, "Leitura informada incorreta."},
+        // A blank reading is no reading: the preview, which comes first, says so.
+        {noReading, Recusa::LeituraIncorreta, "Leitura informada incorreta."},
+        {occurrence, Recusa::SelecionarAnormalidade, "Selecionar uma anormalidade para realizar a crítica."},
+    };
+    SessaoCritica sessao(db(), {"MARIA"});
+    for (const auto& c : refusals) {
+        const ResultadoCritica r = sessao.criticar(connection(m), c.decisao);
+        EXPECT_EQ(r.recusa, c.recusa) << c.message;
+        EXPECT_EQ(r.resultado.message, QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(std::get<Recusa>(MontarCritica(connection(m), noReading, {})), Recusa::InformarNovaLeitura);
+    // Answering No stores nothing either.
+    PerguntasCritica no;
+    no.confirmar = [](const Critica&) { return false; };
+    EXPECT_EQ(sessao.criticar(connection(m), Decisao{}, no).recusa, Recusa::NaoConfirmada);
+    EXPECT_EQ(scalar(QString("select dg_status from descarga where dg_matricula = %1").arg(m)).toInt(), 4);
+    EXPECT_EQ(scalar("select count(*) from critica_log").toInt(), 0);
 }
 
 TEST_F(CritiqueTest, NotBilledStoresThePreviewAndLeavesTheReadFlag)
@@ -171,6 +187,61 @@ TEST_F(CritiqueTest, TheLastCritiqueMovesTheRouteOnlyWhileTheCommercialCycleIsOp
     ASSERT_TRUE(second.ok);
     EXPECT_TRUE(second.message.isEmpty());
     EXPECT_EQ(routeStatus(), 3);
+}
+
+// Every stored critique leaves one audit row, which no undo removes.
+TEST_F(CritiqueTest, EachCritiqueIsLoggedWithItsOperatorAndOutlivesTheUndoOfTheReturn)
+{
+    const int m = inCritique();
+    const LigacaoCritica before = connection(m);
+    Decisao d;
+    d.opcao = Opcao::NovaLeitura;
+    d.novaLeitura = "1050";
+    ASSERT_TRUE(critique(m, d).ok);
+
+    const std::vector<RegistroCritica> log = LerRegistrosCritica(db(), test::kGrupo, 1);
+    ASSERT_EQ(log.size(), 1u);
+    const RegistroCritica& r = log[0];
+    EXPECT_EQ(r.operador, "MARIA");
+    EXPECT_EQ(r.matricula, m);
+    EXPECT_EQ(r.referencia, before.referencia);
+    EXPECT_EQ(r.leituraAntes, before.leituraReal);
+    EXPECT_EQ(r.leituraDepois, 1050);
+    EXPECT_EQ(r.ocorrenciaDepois, 71);
+    EXPECT_EQ(r.decisao, "nova leitura");
+    EXPECT_FALSE(r.naoFaturar);
+    EXPECT_TRUE(r.data.isValid());
+    EXPECT_TRUE(LinhaRegistro(r).contains(QString("CDC %1").arg(m)));
+
+    exec("delete from descarga where dg_rota = 1"); // what undoing the return removes
+    EXPECT_EQ(LerRegistrosCritica(db(), test::kGrupo, 1, m).size(), 1u);
+}
+
+// The batch critiques what needs no operator, leaves the rest, and concludes
+// the route when nothing is left.
+TEST_F(CritiqueTest, TheBatchCritiquesWhatNeedsNoOperatorAndLeavesTheRest)
+{
+    const int confirmable = inCritique();
+    const int unread = inCritique(1);
+    exec(QString("update descarga set dg_flag_lido = 'N', dg_ocorrencia = 0 where dg_matricula = %1")
+             .arg(unread));
+    const ResultadoLote lote = CriticarLote(db(), {"LOTE"}, test::kGrupo, 1);
+    ASSERT_TRUE(lote.resultado.ok) << lote.resultado.message.toStdString();
+    EXPECT_EQ(lote.gravadas, 1);
+    EXPECT_EQ(lote.deixadas, 1);
+    EXPECT_EQ(
+        scalar(QString("select dg_status from descarga where dg_matricula = %1").arg(confirmable)).toInt(),
+        5);
+    EXPECT_EQ(scalar(QString("select dg_status from descarga where dg_matricula = %1").arg(unread)).toInt(),
+              4);
+    EXPECT_EQ(routeStatus(), 3);
+    EXPECT_EQ(LerRegistrosCritica(db(), test::kGrupo).size(), 1u);
+
+    exec(QString("update descarga set dg_flag_lido = 'S' where dg_matricula = %1").arg(unread));
+    const ResultadoLote rest = CriticarLote(db(), {"LOTE"}, test::kGrupo);
+    EXPECT_EQ(rest.gravadas, 1);
+    EXPECT_EQ(rest.roteirosConcluidos, 1);
+    EXPECT_EQ(routeStatus(), 4);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ class SchemaTest : public DatabaseTest {};
 TEST_F(SchemaTest, EveryDeclaredTableExistsWithItsColumnsInOrder)
 {
     std::vector<TableDefinition> all;
-    for (const auto& family : {installationTables(), routeTables(), referenceTables(), commercialTables()})
+    for (const auto& family :
+         {installationTables(), routeTables(), referenceTables(), auditTables(), commercialTables()})
         all.insert(all.end(), family.begin(), family.end());
     for (const TableDefinition& table : all) {
         QStringList expected;

@@ -1,3 +1,4 @@
+#include "core/critique/critique_session.h"
 #include "core/critique/finalization.h"
 #include "gui/critique/analise_window.h"
 #include "gui_fixture.h"
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -315,6 +317,25 @@ INSTANTIATE_TEST_SUITE_P(AnaliseRespostas, AnaliseDataTest,
                                            DataInformada{"31/02/2024", ""}, DataInformada{"", ""}));
 
 // The batch button, for the logged-in key and typed password, with the site's batch code.
+// What earlier critiques decided for the connection shown, from the audit log.
+TEST_F(AnaliseWindowTest, AConnectionShowsWhatEarlierCritiquesDecided)
+{
+    const int m = emCritica();
+    critique::SessaoCritica sessao(db(), {"MARIA"});
+    for (const critique::LigacaoCritica& l : critique::LigacoesRelacionadas(db(), kGrupo, 1, m))
+        if (l.matricula == m)
+            ASSERT_TRUE(sessao.criticar(l, critique::Decisao{}).resultado.ok);
+    emCritica(); // back in critique: the field is asked again
+    exec("update roteiros set rt_ind_leitura = 3 where rt_rota = 1");
+    abrir();
+    escolher();
+    auto* anteriores = w->findChild<QListWidget*>("lstCriticasAnteriores");
+    ASSERT_NE(anteriores, nullptr);
+    ASSERT_EQ(anteriores->count(), 1);
+    EXPECT_TRUE(anteriores->item(0)->text().contains("MARIA"));
+    EXPECT_TRUE(anteriores->item(0)->text().contains("confirmar"));
+}
+
 struct Acesso {
     const char* chave;
     const char* senha;
@@ -334,7 +355,7 @@ protected:
         workstation = std::make_unique<Workstation>(
             settings, std::make_unique<app::Session>(settings, app::Session::Mode::OpenExisting), prompter);
         mainWindow();
-        workstation->setUser(acesso.chave, acesso.senha);
+        workstation->setOperador(app::IdentificarOperador(settings, acesso.chave, acesso.senha));
     }
 };
 
@@ -364,7 +385,10 @@ TEST_F(AnaliseLoteTest, TheBatchCritiquesEveryConnectionThatNeedsNoOperator)
     escolher();
     clicar("btnLote");
     EXPECT_EQ(prompter.questions, QStringList{"Confirma o processamento do cálculo ?"});
-    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(" | ").toStdString();
+    // The run ends with what it did; what needs a reading typed stays in the list.
+    EXPECT_EQ(prompter.messages(),
+              QStringList{"Processamento em lote: 2 crítica(s) gravada(s), 1 deixada(s) para o operador, 0 "
+                          "roteiro(s) concluído(s)."});
     EXPECT_NE(descarga("dg_status", confirmada).toInt(), 4);
     EXPECT_NE(descarga("dg_status", outra).toInt(), 4);
     EXPECT_EQ(descarga("dg_status", semLeitura).toInt(), 4);

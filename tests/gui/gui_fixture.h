@@ -48,7 +48,7 @@ protected:
     TfrmMain& mainWindow()
     {
         if (!window) {
-            workstation->setUser(QStringLiteral("ADMIN"), QStringLiteral("KWIRD"));
+            workstation->setOperador({QStringLiteral("ADMIN")});
             window = std::make_unique<TfrmMain>(*workstation, QString());
             window->montarMenu();
         }

@@ -73,7 +73,7 @@ TEST_F(LoginWindowTest, ChangesThePasswordOnlyWhenConfirmedAndKeepsTheTypedOne)
     prompter.confirmations = {true};
     EXPECT_EQ(login("ADMIN", "KWIRD", "NOVA"), QDialog::Accepted);
     EXPECT_EQ(app::VerificarLogin(db(), "ADMIN", "NOVA").outcome, app::LoginOutcome::Aceito);
-    EXPECT_EQ(workstation->typedPassword(), "KWIRD"); // the old password as typed
+    EXPECT_EQ(workstation->userKey(), "ADMIN");
 }
 
 // A slip behind the asterisks must not become the password nobody knows.

@@ -2,8 +2,7 @@
 
 #include "core/app/session.h"
 #include "core/app/startup_folders.h"
-#include "core/billing/billing_engine.h"
-#include "core/critique/critique.h"
+#include "core/critique/critique_session.h"
 #include "core/critique/finalization.h"
 #include "core/data/database_error.h"
 #include "core/data/sql_query.h"
@@ -57,42 +56,6 @@ int freeGroup(data::Database& db)
 
 // Critiques every connection of the group in critique, as an operator who
 // takes the window's proposals would. Returns how many were stored.
-qint64 critiqueAll(data::Database& db, int grupo)
-{
-    billing::BillingEngine engine(db);
-    const QStringList occurrences = critique::Anormalidades(db, grupo);
-    qint64 stored = 0;
-    for (int rota : critique::RotasParaCritica(db, grupo)) {
-        for (const critique::ItemCritica& item : critique::ListaCritica(db, grupo, rota)) {
-            for (const critique::LigacaoCritica& l :
-                 critique::LigacoesRelacionadas(db, grupo, rota, item.matricula)) {
-                if (!l.criticavel())
-                    continue;
-                critique::Decisao decisao = critique::PropostaInicial(l).decisao;
-                if (decisao.opcao == critique::Opcao::NovaLeitura) {
-                    if (occurrences.isEmpty())
-                        continue;
-                    decisao.opcao = critique::Opcao::Anormalidade;
-                    decisao.anormalidade = occurrences.first();
-                }
-                const auto previa = critique::Previa(engine, l, decisao);
-                if (!std::holds_alternative<billing::ConsumoMedido>(previa))
-                    continue;
-                const auto critica =
-                    critique::MontarCritica(l, decisao, std::get<billing::ConsumoMedido>(previa));
-                if (!std::holds_alternative<critique::Critica>(critica))
-                    continue;
-                const OperationResult result =
-                    critique::GravarCritica(engine, db, l, std::get<critique::Critica>(critica));
-                if (!result.ok)
-                    throw data::DatabaseError(result.message);
-                ++stored;
-            }
-        }
-    }
-    return stored;
-}
-
 } // namespace
 
 CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, data::Prompter& prompter,
@@ -172,7 +135,13 @@ CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, da
             throw std::runtime_error("O retorno do grupo não pôde ser concluído.");
         return count(db, QStringLiteral("select count(*) from descarga where dg_grupo = :g"), g);
     });
-    stage(QStringLiteral("crítica"), [&] { return critiqueAll(db, g); });
+    stage(QStringLiteral("crítica"), [&] {
+        // As the batch mode does; what needs an operator is finalized in critique next.
+        const critique::ResultadoLote lote =
+            critique::CriticarLote(db, options.operador, g, std::nullopt, progress);
+        require(lote.resultado);
+        return qint64(lote.gravadas);
+    });
     stage(QStringLiteral("finalização"), [&] {
         const qint64 routes = count(db,
                                     QStringLiteral("select count(*) from roteiros where rt_grupo = :g "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/login.h"
 #include "core/data/operation.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ struct CycleOptions {
     int connections = 0; // demo size (0 = the demo's default)
     int routes = 0;      // demo routes (0 = the demo's default, or 300 connections each)
     quint32 seed = 1;
+    app::Operador operador{QStringLiteral("ADMIN")}; // whose critiques the log records
 };
 
 // One stage of the cycle: what it handled and how long it took.

@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/sql_query.h"
 #include "password_hash.h"
+#include "settings.h"
 
 namespace tarvelo::app {
 
@@ -17,6 +18,12 @@ LoginCheck VerificarLogin(data::Database& db, const QString& chave, const QStrin
     if (!q.value(1).toBool())
         return {LoginOutcome::UsuarioInativo, kMsgUsuarioInativo};
     return {LoginOutcome::Aceito, {}};
+}
+
+Operador IdentificarOperador(const Settings& settings, const QString& chave, const QString& senhaDigitada)
+{
+    const QString key = chave.trimmed().toUpper();
+    return {key, settings.isSpecialUser(key), settings.unlocksBatch(key, senhaDigitada)};
 }
 
 void AlterarSenha(data::Database& db, const QString& chave, const QString& novaSenha)

@@ -51,8 +51,22 @@ QString TextoVariacaoConsumo(const LigacaoCritica& l, const QLocale& locale)
            number(variacao) + QLatin1Char('%');
 }
 
-std::variant<billing::ConsumoMedido, QString> Previa(billing::BillingEngine& engine, const LigacaoCritica& l,
-                                                     const Decisao& d)
+QString MensagemRecusa(Recusa recusa)
+{
+    switch (recusa) {
+    case Recusa::LeituraIncorreta:
+        return kMsgLeituraIncorreta;
+    case Recusa::InformarNovaLeitura:
+        return kMsgInformarNovaLeitura;
+    case Recusa::SelecionarAnormalidade:
+        return kMsgSelecionarAnormalidade;
+    default:
+        return {};
+    }
+}
+
+std::variant<billing::ConsumoMedido, Recusa> Previa(billing::BillingEngine& engine, const LigacaoCritica& l,
+                                                    const Decisao& d)
 {
     int ocorrencia = 0;
     qint64 leitura = -1;
@@ -65,7 +79,7 @@ std::variant<billing::ConsumoMedido, QString> Previa(billing::BillingEngine& eng
         bool ok = false;
         leitura = d.novaLeitura.trimmed().toLongLong(&ok);
         if (!ok || leitura < 0)
-            return kMsgLeituraIncorreta;
+            return Recusa::LeituraIncorreta;
         ocorrencia = data::kOcorrenciaLeituraNormal;
         break;
     }
@@ -84,8 +98,8 @@ QString Critica::pergunta() const
            QStringLiteral("\r\rConfirma crítica?");
 }
 
-std::variant<Critica, QString> MontarCritica(const LigacaoCritica&, const Decisao& d,
-                                             const billing::ConsumoMedido& previa)
+std::variant<Critica, Recusa> MontarCritica(const LigacaoCritica&, const Decisao& d,
+                                            const billing::ConsumoMedido& previa)
 {
     Critica c;
     c.valores = previa;
@@ -98,7 +112,7 @@ std::variant<Critica, QString> MontarCritica(const LigacaoCritica&, const Decisa
         c.flagFaturado = QStringLiteral("N");
     } else if (d.opcao == Opcao::Anormalidade) {
         if (d.anormalidade.isEmpty())
-            return kMsgSelecionarAnormalidade;
+            return Recusa::SelecionarAnormalidade;
         c.primeiraLinha = QStringLiteral("Atribuída anormalidade: \r") + d.anormalidade;
         c.flagLido = QStringLiteral("N");
         if (d.manterLeitura) {
@@ -107,14 +121,14 @@ std::variant<Critica, QString> MontarCritica(const LigacaoCritica&, const Decisa
         }
     } else if (d.opcao == Opcao::NovaLeitura) {
         if (d.novaLeitura.trimmed().isEmpty())
-            return kMsgInformarNovaLeitura;
+            return Recusa::InformarNovaLeitura;
         c.primeiraLinha = QStringLiteral("Entrada NOVA LEITURA.");
         c.flagLido = QStringLiteral("S");
     }
     return c;
 }
 
-bool ConcluirRoteiro(data::Database& db, int grupo, int rota)
+bool inTransaction::ConcluirRoteiro(data::Database& db, int grupo, int rota)
 {
     SqlQuery statuses(
         db, QStringLiteral("select distinct dg_status from descarga where dg_grupo = :g and dg_rota = :r"));
@@ -131,82 +145,6 @@ bool ConcluirRoteiro(data::Database& db, int grupo, int rota)
                            "from pentora.IDA_GRUPOS G where G.Grupo = :g and G.Data_Retorno is null)"));
     conclude.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
     return conclude.rowsAffected() == 1;
-}
-
-data::OperationResult GravarCritica(billing::BillingEngine& engine, data::Database& db,
-                                    const LigacaoCritica& l, const Critica& c, const QDate& dataLeitura)
-{
-    const auto bind = [&l](SqlQuery& q) {
-        q.bind(QStringLiteral(":m"), l.matricula)
-            .bind(QStringLiteral(":g"), l.grupo)
-            .bind(QStringLiteral(":r"), l.rota);
-    };
-    const data::Dialect& d = db.dialect();
-    const QString leituraAnterior =
-        QStringLiteral("(select max(cg_data_leit_ant) from carga where cg_matricula = :m "
-                       "and cg_grupo = :g)");
-    try {
-        data::Transaction transaction(db);
-        // The critique is stored only while the connection is still in critique.
-        SqlQuery still(
-            db, QStringLiteral("select dg_status from descarga where dg_matricula = :m and dg_grupo = :g "
-                               "and dg_rota = :r%1")
-                    .arg(d.forUpdate()));
-        bind(still);
-        still.exec();
-        if (!still.next() || still.toInt(0) != data::ConnectionStatus::EmCritica)
-            return data::OperationResult::failure(
-                QStringLiteral("A ligação %1 não está mais em crítica.").arg(l.matricula));
-        still.raw().finish();
-
-        if (!l.dataLeitura.isValid() && dataLeitura.isValid()) {
-            SqlQuery date(
-                db, QStringLiteral("update descarga set dg_data_leitura = %1, dg_dias_consumo = %2 "
-                                   "where dg_matricula = :m and dg_grupo = :g and dg_rota = :r")
-                        .arg(d.timestampParameter(QStringLiteral(":data")),
-                             d.dayDiff(leituraAnterior, d.timestampParameter(QStringLiteral(":data")))));
-            bind(date);
-            date.bind(QStringLiteral(":data"), dataLeitura).exec();
-        }
-
-        // Sewer follows water for natures 2 and 3; sewer-only keeps no water.
-        qint64 medido = c.valores.consumoMedido, ajustado = c.valores.consumoAjustado;
-        qint64 medidoEsg = 0, ajustadoEsg = 0;
-        if (l.natureza >= data::Natureza::AguaEsgoto) {
-            medidoEsg = medido;
-            ajustadoEsg = ajustado;
-            if (l.natureza == data::Natureza::Esgoto)
-                medido = ajustado = 0;
-        }
-        SqlQuery store(
-            db, QStringLiteral("update descarga set dg_status = 1, dg_dias_consumo = %1, "
-                               "dg_consumo_medido = :medido, dg_consumo_ajustado = :ajustado, "
-                               "dg_consumo_medido_esg = :medidoEsg, dg_consumo_ajustado_esg = :ajustadoEsg, "
-                               "dg_leitura_real = :real, dg_leitura_ajustada = :leitura, "
-                               "dg_ocorrencia = :ocorrencia, dg_flag_faturado = :faturado%2 "
-                               "where dg_matricula = :m and dg_grupo = :g and dg_rota = :r")
-                    .arg(d.dayDiff(leituraAnterior, QStringLiteral("dg_data_leitura")),
-                         c.flagLido ? QStringLiteral(", dg_flag_lido = :lido") : QString()));
-        bind(store);
-        store.bind(QStringLiteral(":medido"), QVariant(medido))
-            .bind(QStringLiteral(":ajustado"), QVariant(ajustado))
-            .bind(QStringLiteral(":medidoEsg"), QVariant(medidoEsg))
-            .bind(QStringLiteral(":ajustadoEsg"), QVariant(ajustadoEsg))
-            .bind(QStringLiteral(":real"), QVariant(c.valores.leituraReal))
-            .bind(QStringLiteral(":leitura"), QVariant(c.valores.leituraAjustada))
-            .bind(QStringLiteral(":ocorrencia"), c.valores.ocorrencia)
-            .bind(QStringLiteral(":faturado"), c.flagFaturado);
-        if (c.flagLido)
-            store.bind(QStringLiteral(":lido"), *c.flagLido);
-        store.exec();
-
-        engine.RecalcularLigacao(l.matricula, l.grupo, l.rota);
-        const bool concluded = ConcluirRoteiro(db, l.grupo, l.rota);
-        transaction.commit();
-        return data::OperationResult::success(concluded ? kMsgRoteiroConcluido : QString());
-    } catch (const data::DatabaseError& e) {
-        return data::OperationResult::failure(app::unexpectedError(kOndeCritica, e));
-    }
 }
 
 } // namespace tarvelo::critique

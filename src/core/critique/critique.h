@@ -19,6 +19,20 @@ namespace tarvelo::critique {
 // The operator's decision on a connection in critique.
 enum class Opcao { ConfirmarLeitura, NovaLeitura, Anormalidade };
 
+// Why a critique was not stored; callers branch on this, never on message texts.
+enum class Recusa {
+    Nenhuma,
+    LeituraIncorreta,       // the new reading typed is no reading
+    InformarNovaLeitura,    // "Nova Leitura" chosen, none typed
+    SelecionarAnormalidade, // "Anormalidade" chosen, none picked
+    NaoConfirmada,          // the operator answered No
+    NaoMaisEmCritica,       // another workstation got there first
+    Erro,                   // the database failed
+};
+
+// The operator's words for a refusal of the decision's own checks.
+QString MensagemRecusa(Recusa recusa);
+
 struct Decisao {
     Opcao opcao = Opcao::ConfirmarLeitura;
     QString novaLeitura;  // as typed, for "Nova Leitura"
@@ -42,13 +56,13 @@ Proposta PropostaInicial(const LigacaoCritica& ligacao);
 // consumption with its average; numbers in the workstation's format.
 QString TextoVariacaoConsumo(const LigacaoCritica& ligacao, const QLocale& locale);
 
-// The consumption the decision leads to, or the operator's message when the
-// decision cannot be computed ("Leitura informada incorreta.").
-std::variant<billing::ConsumoMedido, QString> Previa(billing::BillingEngine& engine,
-                                                     const LigacaoCritica& ligacao, const Decisao& decisao);
+// The consumption the decision leads to, or why it cannot be computed
+// (a new reading that is no reading).
+std::variant<billing::ConsumoMedido, Recusa> Previa(billing::BillingEngine& engine,
+                                                    const LigacaoCritica& ligacao, const Decisao& decisao);
 
-// What a critique stores, with the two lines of its confirmation; or the
-// message that stops it (no occurrence chosen, no new reading).
+// What a critique stores, with the two lines of its confirmation; or what
+// stops it (no occurrence chosen, no new reading).
 struct Critica {
     billing::ConsumoMedido valores;
     QString primeiraLinha;
@@ -59,21 +73,14 @@ struct Critica {
     // "Crítica de consumo:\r" + the lines + "\r\rConfirma crítica?".
     QString pergunta() const;
 };
-std::variant<Critica, QString> MontarCritica(const LigacaoCritica& ligacao, const Decisao& decisao,
-                                             const billing::ConsumoMedido& previa);
+std::variant<Critica, Recusa> MontarCritica(const LigacaoCritica& ligacao, const Decisao& decisao,
+                                            const billing::ConsumoMedido& previa);
 
-// Stores the critique in one transaction: the reading date when the
-// connection had none, the decision's values (status 1), the bill
-// recalculated, and the route concluded when nothing is left to do. The
-// result's message is "Roteiro Finalizado e Preparado para Transmissão." when
-// the route moved.
-data::OperationResult GravarCritica(billing::BillingEngine& engine, data::Database& db,
-                                    const LigacaoCritica& ligacao, const Critica& critica,
-                                    const QDate& dataLeitura = {});
-
+namespace inTransaction {
 // A returned route whose every connection is concluded goes to 4 while the
 // group's commercial cycle is open; true when it moved.
 bool ConcluirRoteiro(data::Database& db, int grupo, int rota);
+} // namespace inTransaction
 
 inline const QString kMsgRoteiroConcluido =
     QStringLiteral("Roteiro Finalizado e Preparado para Transmissão.");

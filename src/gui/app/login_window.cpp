@@ -84,7 +84,7 @@ TfrmLogin::TfrmLogin(Workstation& workstation, std::function<void()> buildMenu, 
     connect(m_senha, &QLineEdit::textEdited, m_repeticao, &QLineEdit::clear);
     connect(confirma, &QPushButton::clicked, this, &TfrmLogin::confirmar);
     connect(sair, &QPushButton::clicked, this, [this] {
-        m_workstation.setUser({}, {});
+        m_workstation.setOperador({});
         reject();
     });
 }
@@ -126,7 +126,8 @@ void TfrmLogin::confirmar()
         return;
     }
 
-    m_workstation.setUser(m_chave->text().toUpper(), m_senha->text());
+    m_workstation.setOperador(
+        app::IdentificarOperador(m_workstation.session().settings(), m_chave->text(), m_senha->text()));
     accept();
 
     // The last start-up checks; a failure closes the window as a cancel and

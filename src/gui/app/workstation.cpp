@@ -26,12 +26,6 @@ void Workstation::rememberGeometry(const QString& window, const QVariant& geomet
     QSettings(m_windowsFile, QSettings::IniFormat).setValue(window + QStringLiteral("/geometry"), geometry);
 }
 
-void Workstation::setUser(const QString& key, const QString& typedPassword)
-{
-    m_userKey = key;
-    m_typedPassword = typedPassword;
-}
-
 void Workstation::enableMenuEntries(const QString& name, bool enabled) const
 {
     if (m_menuEnabler)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/login.h"
 #include "core/app/session.h"
 #include "core/data/operation.h"
 
@@ -27,10 +28,10 @@ public:
     const app::PathResolver& paths() const { return m_paths; }
     data::Prompter& prompter() { return m_prompter; }
 
-    // The key and the password as typed at login.
-    const QString& userKey() const { return m_userKey; }
-    const QString& typedPassword() const { return m_typedPassword; }
-    void setUser(const QString& key, const QString& typedPassword);
+    // Who logged in (core decided what the key unlocks; no password is kept).
+    const app::Operador& operador() const { return m_operador; }
+    const QString& userKey() const { return m_operador.chave; }
+    void setOperador(const app::Operador& operador) { m_operador = operador; }
 
     // Enables or disables every menu entry with this name (the main window sets the target).
     void enableMenuEntries(const QString& name, bool enabled) const;
@@ -59,8 +60,7 @@ private:
     std::unique_ptr<app::Session> m_session;
     app::PathResolver m_paths;
     data::Prompter& m_prompter;
-    QString m_userKey;
-    QString m_typedPassword;
+    app::Operador m_operador;
     std::function<void(const QString&, bool)> m_menuEnabler;
     QString m_operacao;
     QString m_windowsFile;

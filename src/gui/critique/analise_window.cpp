@@ -1,8 +1,8 @@
 #include "analise_window.h"
 
 #include "calculation_data_box.h"
-#include "core/billing/billing_engine.h"
 #include "core/critique/critique.h"
+#include "core/critique/critique_session.h"
 #include "core/data/database_error.h"
 #include "core/data/status_codes.h"
 #include "decision_panel.h"
@@ -17,6 +17,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -78,6 +79,7 @@ TfrmAnalise::TfrmAnalise(Workstation& workstation, QWidget* parent)
     , m_painel(new DecisionPanel(this))
     , m_calcular(botao(QStringLiteral("Cal&cular"), QStringLiteral("btnCalcular"), this))
     , m_lote(botao(QStringLiteral("x"), QStringLiteral("btnLote"), this))
+    , m_anteriores(new QListWidget(this))
 {
     m_grupos->setObjectName(QStringLiteral("cmbGrupo"));
     m_rotas->setObjectName(QStringLiteral("cmbRota"));
@@ -114,10 +116,19 @@ TfrmAnalise::TfrmAnalise(Workstation& workstation, QWidget* parent)
     colunaRelacionadas->addWidget(m_relacionadas);
     m_relacionadas->setMaximumHeight(100);
 
+    auto* anteriores = new QGroupBox(QStringLiteral("Críticas anteriores"), this);
+    auto* colunaAnteriores = new QVBoxLayout(anteriores);
+    colunaAnteriores->addWidget(m_anteriores);
+    m_anteriores->setObjectName(QStringLiteral("lstCriticasAnteriores"));
+    m_anteriores->setFocusPolicy(Qt::NoFocus);
+    // It takes what room is left: the window must still fit a 1366x768 screen.
+    m_anteriores->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    colunaAnteriores->setContentsMargins(4, 2, 4, 2);
+
     auto* direita = new QVBoxLayout;
     direita->addWidget(m_dadosCalculo);
     direita->addWidget(m_painel);
-    direita->addStretch(1);
+    direita->addWidget(anteriores, 1);
     auto* dados = new QHBoxLayout;
     dados->addWidget(m_dadosCdc, 3);
     dados->addLayout(direita, 2);
@@ -183,7 +194,8 @@ bool TfrmAnalise::Prepara()
     std::vector<int> grupos;
     if (!consultar([&] {
             grupos = critique::GruposParaCritica(workstation().db());
-            m_engine = std::make_unique<billing::BillingEngine>(workstation().db());
+            m_sessao =
+                std::make_unique<critique::SessaoCritica>(workstation().db(), workstation().operador());
         }))
         return false;
     if (grupos.empty()) {
@@ -193,10 +205,8 @@ bool TfrmAnalise::Prepara()
     preencher(m_grupos, grupos);
     setCaptionPanelTop(QStringLiteral("Crítica"));
     setCaptionLabelVersion(QStringLiteral("Versão 8.0"));
-    const bool lote = workstation().session().settings().unlocksBatch(workstation().userKey(),
-                                                                      workstation().typedPassword());
-    m_lote->setVisible(lote);
-    m_lote->setEnabled(lote);
+    m_lote->setVisible(workstation().operador().lote);
+    m_lote->setEnabled(workstation().operador().lote);
     return TfrmBaseClient::Prepara();
 }
 

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 class QLabel;
@@ -17,8 +16,10 @@ class QLineEdit;
 class QMdiSubWindow;
 class QPushButton;
 
-namespace tarvelo::billing {
-class BillingEngine;
+class QListWidget;
+
+namespace tarvelo::critique {
+class SessaoCritica;
 }
 
 namespace tarvelo::gui {
@@ -32,8 +33,9 @@ class SelectedConnectionBox;
 // TfrmAnalise, "Crítica": the operator goes through the connections of a
 // returned route that are in critique, one by one, and confirms the field
 // reading, types a new one or assigns an occurrence. Every rule is core's
-// (critique::PropostaInicial, Previa, MontarCritica, GravarCritica); the
-// window shows, asks and moves through the list.
+// (critique::PropostaInicial and critique::SessaoCritica, which also keeps
+// the audit log); the window shows, asks and moves through the list, and
+// shows what earlier critiques decided for the connection.
 class TfrmAnalise : public TfrmBaseClient {
     Q_OBJECT
 public:
@@ -42,8 +44,8 @@ public:
 
     // "Cal&cular": stores a critique of the connection shown.
     void calcular();
-    // The hidden "x": critiques every connection of the list with what was
-    // proposed for it, without asking each time.
+    // The hidden "x": critiques every connection of the route with what was
+    // proposed for it, without asking each time (critique::CriticarLote).
     void processarLote();
 
 protected:
@@ -78,7 +80,7 @@ private:
 
     bool previa(bool avisar);
     bool criticar();
-    bool proximaCriticavel(const std::set<int>& deixadas);
+    void mostrarCriticasAnteriores(const critique::LigacaoCritica& ligacao);
     void aoAtivar();
 
     OpeningComboBox* m_grupos;
@@ -96,15 +98,15 @@ private:
     DecisionPanel* m_painel;
     QPushButton* m_calcular;
     QPushButton* m_lote;
+    QListWidget* m_anteriores;
 
-    std::unique_ptr<billing::BillingEngine> m_engine;
+    std::unique_ptr<critique::SessaoCritica> m_sessao;
     std::vector<critique::ItemCritica> m_lista;
     int m_linha = -1;
     std::vector<critique::LigacaoCritica> m_ligacoes;
     int m_ligacao = -1;
     std::optional<billing::ConsumoMedido> m_previa;
     bool m_calculandoPrevia = false;
-    bool m_emLote = false;
     bool m_ativacaoLigada = false;
     QPointer<QMdiSubWindow> m_ultimaAtiva;
 };

@@ -1,16 +1,15 @@
 #include "analise_window.h"
 
 #include "calculation_data_box.h"
-#include "core/billing/billing_engine.h"
-#include "core/critique/critique.h"
+#include "core/critique/critique_log.h"
+#include "core/critique/critique_session.h"
 #include "decision_panel.h"
 #include "gui/app/workstation.h"
 #include "related_connections_grid.h"
 #include "selected_connection_box.h"
 
+#include <QListWidget>
 #include <QPushButton>
-
-#include <algorithm>
 
 namespace tarvelo::gui {
 
@@ -39,6 +38,7 @@ void TfrmAnalise::limparLigacao()
     m_previa.reset();
     m_dadosCdc->limpar();
     m_dadosCalculo->limpar();
+    m_anteriores->clear();
     m_painel->reiniciar({});
     m_painel->setEnabled(false);
     m_calcular->setEnabled(false);
@@ -57,6 +57,7 @@ void TfrmAnalise::mostrarLigacao(int linha)
     m_painel->setEnabled(l.criticavel());
     m_painel->reiniciar(proposta);
     m_previa.reset();
+    mostrarCriticasAnteriores(l);
     if (proposta.decisao.opcao != critique::Opcao::NovaLeitura)
         previa(true);
 }
@@ -71,20 +72,19 @@ bool TfrmAnalise::previa(bool avisar)
     if (!l || !m_painel->isEnabled() || m_calculandoPrevia)
         return false;
     m_calculandoPrevia = true;
-    std::variant<billing::ConsumoMedido, QString> resultado;
-    const bool lido = consultar(
-        [&] { resultado = critique::Previa(*m_engine, *l, m_painel->decisao(m_dadosCalculo->ajustar())); });
+    const critique::ResultadoPrevia resultado =
+        m_sessao->previa(*l, m_painel->decisao(m_dadosCalculo->ajustar()));
     m_calculandoPrevia = false;
-    if (!lido)
-        return false;
-    if (const QString* mensagem = std::get_if<QString>(&resultado)) {
-        if (avisar) {
-            workstation().prompter().information(*mensagem);
+    if (!resultado.valores) {
+        if (resultado.recusa == critique::Recusa::Erro) {
+            workstation().prompter().error(resultado.mensagem);
+        } else if (avisar) {
+            workstation().prompter().information(resultado.mensagem);
             m_painel->focarNovaLeitura();
         }
         return false;
     }
-    m_previa = std::get<billing::ConsumoMedido>(resultado);
+    m_previa = resultado.valores;
     m_painel->mostrarPrevia(*m_previa);
     return true;
 }
@@ -97,77 +97,68 @@ void TfrmAnalise::calcular()
 bool TfrmAnalise::criticar()
 {
     const critique::LigacaoCritica* atual = ligacao();
-    if (!atual || !atual->criticavel() || !previa(!m_emLote))
+    if (!atual || !atual->criticavel() || !previa(true))
         return false;
     const critique::LigacaoCritica l = *atual;
-    const critique::Decisao decisao = m_painel->decisao(m_dadosCalculo->ajustar());
-    const auto montada = critique::MontarCritica(l, decisao, *m_previa);
-    if (const QString* mensagem = std::get_if<QString>(&montada)) {
-        if (!m_emLote) {
-            workstation().prompter().information(*mensagem);
-            if (*mensagem == critique::kMsgSelecionarAnormalidade)
-                m_painel->focarAnormalidade();
-            else
-                m_painel->focarNovaLeitura();
-        }
-        return false;
-    }
-    const critique::Critica& critica = std::get<critique::Critica>(montada);
+    critique::PerguntasCritica perguntas;
     // An unreadable date is left unset; the critique goes on without it.
-    const QDate dataLeitura = l.dataLeitura.isValid() ? QDate() : lerData(perguntarDataLeitura());
-    if (!m_emLote && !workstation().prompter().confirm(critica.pergunta()))
+    perguntas.dataLeitura = [this] { return lerData(perguntarDataLeitura()); };
+    perguntas.confirmar = [this](const critique::Critica& c) {
+        return workstation().prompter().confirm(c.pergunta());
+    };
+    const critique::ResultadoCritica r =
+        m_sessao->criticar(l, m_painel->decisao(m_dadosCalculo->ajustar()), perguntas);
+    switch (r.recusa) {
+    case critique::Recusa::NaoConfirmada:
         return false;
+    case critique::Recusa::SelecionarAnormalidade:
+        workstation().prompter().information(r.resultado.message);
+        m_painel->focarAnormalidade();
+        return false;
+    case critique::Recusa::LeituraIncorreta:
+    case critique::Recusa::InformarNovaLeitura:
+        workstation().prompter().information(r.resultado.message);
+        m_painel->focarNovaLeitura();
+        return false;
+    case critique::Recusa::NaoMaisEmCritica:
+    case critique::Recusa::Erro:
+        workstation().prompter().error(r.resultado.message);
+        break;
+    case critique::Recusa::Nenhuma:
+        if (!r.resultado.message.isEmpty())
+            workstation().prompter().information(r.resultado.message);
+        break;
+    }
+    abrirLista(m_lista[std::size_t(m_linha)].sequencia);
+    return r.resultado.ok;
+}
 
-    const int sequencia = m_lista[std::size_t(m_linha)].sequencia;
-    const data::OperationResult gravada =
-        critique::GravarCritica(*m_engine, workstation().db(), l, critica, dataLeitura);
-    // The engine keeps group and set data read before this critique.
-    consultar([&] { m_engine = std::make_unique<billing::BillingEngine>(workstation().db()); });
-    if (!gravada.ok)
-        workstation().prompter().error(gravada.message);
-    else if (!gravada.message.isEmpty())
-        workstation().prompter().information(gravada.message);
-    abrirLista(sequencia);
-    return gravada.ok;
+void TfrmAnalise::mostrarCriticasAnteriores(const critique::LigacaoCritica& l)
+{
+    m_anteriores->clear();
+    consultar([&] {
+        for (const critique::RegistroCritica& r :
+             critique::LerRegistrosCritica(workstation().db(), l.grupo, l.rota, l.matricula))
+            m_anteriores->addItem(critique::LinhaRegistro(r));
+    });
 }
 
 // Batch critique
 
 void TfrmAnalise::processarLote()
 {
-    if (!workstation().prompter().confirm(QStringLiteral("Confirma o processamento do cálculo ?")))
+    if (grupo() < 0 || rota() < 0 ||
+        !workstation().prompter().confirm(QStringLiteral("Confirma o processamento do cálculo ?")))
         return;
-    m_emLote = true;
-    // Connections whose proposal needs the operator (a new reading to type)
-    // are left in the list rather than tried again and again.
-    std::set<int> deixadas;
-    mover(0);
-    while (proximaCriticavel(deixadas)) {
-        const int matricula = ligacao()->matricula;
-        if (!criticar())
-            deixadas.insert(matricula);
-    }
-    m_emLote = false;
-}
-
-bool TfrmAnalise::proximaCriticavel(const std::set<int>& deixadas)
-{
-    while (m_linha >= 0 && m_linha < int(m_lista.size())) {
-        for (int linha = std::max(m_ligacao, 0); linha < int(m_ligacoes.size()); ++linha) {
-            const critique::LigacaoCritica& l = m_ligacoes[std::size_t(linha)];
-            if (!l.criticavel() || deixadas.count(l.matricula))
-                continue;
-            if (linha != m_ligacao) {
-                m_relacionadas->posicionar(linha);
-                mostrarLigacao(linha);
-            }
-            return true;
-        }
-        if (m_linha + 1 >= int(m_lista.size()))
-            return false;
-        mover(m_linha + 1);
-    }
-    return false;
+    HabilitaBotoes(false);
+    const critique::ResultadoLote lote =
+        critique::CriticarLote(workstation().db(), workstation().operador(), grupo(), rota());
+    HabilitaBotoes(true);
+    if (lote.resultado.ok)
+        workstation().prompter().information(lote.resultado.message);
+    else
+        workstation().prompter().error(lote.resultado.message);
+    abrirLista(0);
 }
 
 } // namespace tarvelo::gui

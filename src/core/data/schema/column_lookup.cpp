@@ -8,7 +8,7 @@ std::optional<ColumnKind> kindOfColumn(const QString& column)
 {
     static const QHash<QString, ColumnKind> kinds = [] {
         QHash<QString, ColumnKind> map;
-        for (const auto& family : {installationTables(), routeTables(), referenceTables()})
+        for (const auto& family : {installationTables(), routeTables(), referenceTables(), auditTables()})
             for (const TableDefinition& table : family)
                 for (const ColumnDefinition& c : table.columns)
                     map.insert(c.name.toLower(), c.kind);

@@ -53,6 +53,19 @@ std::vector<TableDefinition> installationTables()
     return tables;
 }
 
+std::vector<TableDefinition> auditTables()
+{
+    // One row per stored critique: who, when, which connection of which cycle,
+    // the reading and occurrence before and after, the decision and the bill.
+    TableDefinition critica = defineTable({}, "critica_log", R"(
+        cl_data date, cl_operador text(15), cl_grupo integer, cl_rota integer, cl_referencia date,
+        cl_matricula integer, cl_leitura_antes integer, cl_ocorrencia_antes integer,
+        cl_leitura_depois integer, cl_ocorrencia_depois integer, cl_decisao text(20), cl_ajustar flag,
+        cl_nao_faturar flag, cl_conta_calculada flag, cl_valor_conta money)");
+    critica.indexes = {{"cl_grupo", "cl_rota", "cl_matricula"}};
+    return {critica};
+}
+
 std::vector<ViewDefinition> localViews()
 {
     return {

@@ -49,6 +49,11 @@ const std::vector<SchemaStep>& schemaSteps()
     static const std::vector<SchemaStep> steps = {
         {1, "operations database: installation, route, result and reference tables", createLocalTables},
         {2, "commercial exchange stand-in and the movement schema", createCommercialStandIn},
+        {3, "critique audit log",
+         [](Database& db) {
+             for (const TableDefinition& table : auditTables())
+                 createTable(db, table);
+         }},
     };
     return steps;
 }

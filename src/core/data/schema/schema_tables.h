@@ -15,6 +15,7 @@ class Dialect;
 std::vector<TableDefinition> installationTables();
 std::vector<TableDefinition> routeTables();     // routes, connections, results and their history copies
 std::vector<TableDefinition> referenceTables(); // per-group data received with each group
+std::vector<TableDefinition> auditTables();     // what operators decided; no undo removes it
 
 // Stand-in for the commercial system's exchange tables (schema `pentora`).
 std::vector<TableDefinition> commercialTables();

@@ -1,0 +1,257 @@
+#include "critique_session.h"
+
+#include "core/app/messages.h"
+#include "core/billing/billing_engine.h"
+#include "core/data/database.h"
+#include "core/data/database_error.h"
+#include "core/data/sql_query.h"
+#include "core/data/status_codes.h"
+#include "core/data/transaction.h"
+#include "critique_lists.h"
+#include "critique_log.h"
+
+namespace tarvelo::critique {
+
+using data::SqlQuery;
+
+namespace {
+
+QString nomeDaDecisao(const Decisao& d)
+{
+    switch (d.opcao) {
+    case Opcao::ConfirmarLeitura:
+        return QStringLiteral("confirmar");
+    case Opcao::NovaLeitura:
+        return QStringLiteral("nova leitura");
+    case Opcao::Anormalidade:
+        break;
+    }
+    return d.manterLeitura ? QStringLiteral("ocorrência e leitura") : QStringLiteral("ocorrência");
+}
+
+// Stores a critique inside the caller's transaction: the reading date when
+// the connection had none, the decision's values (status 1), the bill
+// recalculated, the audit row, and the route concluded when nothing is left.
+// Refuses, writing nothing, a connection no longer in critique.
+Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Operador& operador,
+              const LigacaoCritica& l, const Decisao& decisao, const Critica& c, const QDate& dataLeitura,
+              bool& concluido)
+{
+    const auto bind = [&l](SqlQuery& q) {
+        q.bind(QStringLiteral(":m"), l.matricula)
+            .bind(QStringLiteral(":g"), l.grupo)
+            .bind(QStringLiteral(":r"), l.rota);
+    };
+    const data::Dialect& d = db.dialect();
+    const QString leituraAnterior =
+        QStringLiteral("(select max(cg_data_leit_ant) from carga where cg_matricula = :m "
+                       "and cg_grupo = :g)");
+    // The critique is stored only while the connection is still in critique.
+    SqlQuery still(db,
+                   QStringLiteral("select dg_status from descarga where dg_matricula = :m and dg_grupo = :g "
+                                  "and dg_rota = :r%1")
+                       .arg(d.forUpdate()));
+    bind(still);
+    still.exec();
+    if (!still.next() || still.toInt(0) != data::ConnectionStatus::EmCritica)
+        return Recusa::NaoMaisEmCritica;
+    still.raw().finish();
+
+    if (!l.dataLeitura.isValid() && dataLeitura.isValid()) {
+        SqlQuery date(db,
+                      QStringLiteral("update descarga set dg_data_leitura = %1, dg_dias_consumo = %2 "
+                                     "where dg_matricula = :m and dg_grupo = :g and dg_rota = :r")
+                          .arg(d.timestampParameter(QStringLiteral(":data")),
+                               d.dayDiff(leituraAnterior, d.timestampParameter(QStringLiteral(":data")))));
+        bind(date);
+        date.bind(QStringLiteral(":data"), dataLeitura).exec();
+    }
+
+    // Sewer follows water for natures 2 and 3; sewer-only keeps no water.
+    qint64 medido = c.valores.consumoMedido, ajustado = c.valores.consumoAjustado;
+    qint64 medidoEsg = 0, ajustadoEsg = 0;
+    if (l.natureza >= data::Natureza::AguaEsgoto) {
+        medidoEsg = medido;
+        ajustadoEsg = ajustado;
+        if (l.natureza == data::Natureza::Esgoto)
+            medido = ajustado = 0;
+    }
+    SqlQuery store(
+        db, QStringLiteral("update descarga set dg_status = :calcular, dg_dias_consumo = %1, "
+                           "dg_consumo_medido = :medido, dg_consumo_ajustado = :ajustado, "
+                           "dg_consumo_medido_esg = :medidoEsg, dg_consumo_ajustado_esg = :ajustadoEsg, "
+                           "dg_leitura_real = :real, dg_leitura_ajustada = :leitura, "
+                           "dg_ocorrencia = :ocorrencia, dg_flag_faturado = :faturado%2 "
+                           "where dg_matricula = :m and dg_grupo = :g and dg_rota = :r")
+                .arg(d.dayDiff(leituraAnterior, QStringLiteral("dg_data_leitura")),
+                     c.flagLido ? QStringLiteral(", dg_flag_lido = :lido") : QString()));
+    bind(store);
+    store.bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
+        .bind(QStringLiteral(":medido"), QVariant(medido))
+        .bind(QStringLiteral(":ajustado"), QVariant(ajustado))
+        .bind(QStringLiteral(":medidoEsg"), QVariant(medidoEsg))
+        .bind(QStringLiteral(":ajustadoEsg"), QVariant(ajustadoEsg))
+        .bind(QStringLiteral(":real"), QVariant(c.valores.leituraReal))
+        .bind(QStringLiteral(":leitura"), QVariant(c.valores.leituraAjustada))
+        .bind(QStringLiteral(":ocorrencia"), c.valores.ocorrencia)
+        .bind(QStringLiteral(":faturado"), c.flagFaturado);
+    if (c.flagLido)
+        store.bind(QStringLiteral(":lido"), *c.flagLido);
+    store.exec();
+
+    engine.RecalcularLigacao(l.matricula, l.grupo, l.rota);
+
+    RegistroCritica registro;
+    registro.operador = operador.chave;
+    registro.grupo = l.grupo;
+    registro.rota = l.rota;
+    registro.referencia = l.referencia;
+    registro.matricula = l.matricula;
+    registro.leituraAntes = l.leituraReal;
+    registro.ocorrenciaAntes = l.ocorrencia;
+    registro.leituraDepois = c.valores.leituraReal;
+    registro.ocorrenciaDepois = c.valores.ocorrencia;
+    registro.decisao = nomeDaDecisao(decisao);
+    registro.ajustar = decisao.ajustar;
+    registro.naoFaturar = decisao.naoFaturar;
+    inTransaction::RegistrarCritica(db, registro);
+
+    concluido = inTransaction::ConcluirRoteiro(db, l.grupo, l.rota);
+    return Recusa::Nenhuma;
+}
+
+ResultadoCritica recusada(Recusa recusa, const QString& mensagem, std::optional<Critica> critica = {})
+{
+    ResultadoCritica r;
+    r.resultado = data::OperationResult::failure(mensagem);
+    r.recusa = recusa;
+    r.critica = std::move(critica);
+    return r;
+}
+
+QString naoMaisEmCritica(int matricula)
+{
+    return QStringLiteral("A ligação %1 não está mais em crítica.").arg(matricula);
+}
+
+} // namespace
+
+SessaoCritica::SessaoCritica(data::Database& db, app::Operador operador)
+    : m_db(db)
+    , m_operador(std::move(operador))
+    , m_engine(std::make_unique<billing::BillingEngine>(db))
+{
+}
+
+SessaoCritica::~SessaoCritica() = default;
+
+ResultadoPrevia SessaoCritica::previa(const LigacaoCritica& ligacao, const Decisao& decisao)
+{
+    ResultadoPrevia r;
+    try {
+        const auto valores = Previa(*m_engine, ligacao, decisao);
+        if (const Recusa* recusa = std::get_if<Recusa>(&valores)) {
+            r.recusa = *recusa;
+            r.mensagem = MensagemRecusa(*recusa);
+        } else {
+            r.valores = std::get<billing::ConsumoMedido>(valores);
+        }
+    } catch (const data::DatabaseError& e) {
+        r.recusa = Recusa::Erro;
+        r.mensagem = app::unexpectedError(kOndeCritica, e);
+    }
+    return r;
+}
+
+ResultadoCritica SessaoCritica::criticar(const LigacaoCritica& ligacao, const Decisao& decisao,
+                                         const PerguntasCritica& perguntas)
+{
+    const ResultadoPrevia valores = previa(ligacao, decisao);
+    if (!valores.valores)
+        return recusada(valores.recusa, valores.mensagem);
+    const auto montada = MontarCritica(ligacao, decisao, *valores.valores);
+    if (const Recusa* recusa = std::get_if<Recusa>(&montada))
+        return recusada(*recusa, MensagemRecusa(*recusa));
+    const Critica& critica = std::get<Critica>(montada);
+    // An unreadable date is left unset; the critique goes on without it.
+    const QDate dataLeitura =
+        !ligacao.dataLeitura.isValid() && perguntas.dataLeitura ? perguntas.dataLeitura() : QDate();
+    if (perguntas.confirmar && !perguntas.confirmar(critica))
+        return recusada(Recusa::NaoConfirmada, {}, critica);
+
+    ResultadoCritica r;
+    r.critica = critica;
+    try {
+        data::Transaction transaction(m_db);
+        bool concluido = false;
+        const Recusa recusa =
+            gravar(*m_engine, m_db, m_operador, ligacao, decisao, critica, dataLeitura, concluido);
+        transaction.commit();
+        if (recusa != Recusa::Nenhuma)
+            return recusada(recusa, naoMaisEmCritica(ligacao.matricula), critica);
+        r.roteiroConcluido = concluido;
+        r.resultado = data::OperationResult::success(concluido ? kMsgRoteiroConcluido : QString());
+    } catch (const data::DatabaseError& e) {
+        r = recusada(Recusa::Erro, app::unexpectedError(kOndeCritica, e), critica);
+    }
+    // The critique changed rows the engine may have read (sets, bills).
+    m_engine = std::make_unique<billing::BillingEngine>(m_db);
+    return r;
+}
+
+ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, int grupo,
+                           std::optional<int> rota, data::ProgressSink* progress)
+{
+    ResultadoLote lote;
+    try {
+        const std::vector<int> rotas = rota ? std::vector<int>{*rota} : RotasParaCritica(db, grupo);
+        if (progress)
+            progress->begin(int(rotas.size()), QStringLiteral("Crítica em lote do grupo %1").arg(grupo));
+        // The group data does not change within a batch: one engine serves it all.
+        billing::BillingEngine engine(db);
+        for (int r : rotas) {
+            // A route is one transaction: its critiques commit together.
+            data::Transaction transaction(db);
+            for (const ItemCritica& item : ListaCritica(db, grupo, r)) {
+                for (const LigacaoCritica& l : LigacoesRelacionadas(db, grupo, r, item.matricula)) {
+                    if (!l.criticavel())
+                        continue;
+                    const Decisao decisao = PropostaInicial(l).decisao;
+                    const auto valores = Previa(engine, l, decisao);
+                    const auto montada =
+                        std::holds_alternative<billing::ConsumoMedido>(valores)
+                            ? MontarCritica(l, decisao, std::get<billing::ConsumoMedido>(valores))
+                            : std::variant<Critica, Recusa>(std::get<Recusa>(valores));
+                    if (!std::holds_alternative<Critica>(montada)) {
+                        ++lote.deixadas; // needs the operator: a reading to type
+                        continue;
+                    }
+                    bool concluido = false;
+                    if (gravar(engine, db, operador, l, decisao, std::get<Critica>(montada), {}, concluido) !=
+                        Recusa::Nenhuma)
+                        continue; // another workstation critiqued it meanwhile
+                    ++lote.gravadas;
+                    lote.roteirosConcluidos += concluido ? 1 : 0;
+                }
+            }
+            transaction.commit();
+            if (progress)
+                progress->advance(1);
+        }
+        lote.resultado = data::OperationResult::success(ResumoLote(lote));
+    } catch (const data::DatabaseError& e) {
+        lote.resultado = data::OperationResult::failure(app::unexpectedError(kOndeCritica, e));
+    }
+    return lote;
+}
+
+QString ResumoLote(const ResultadoLote& lote)
+{
+    return QStringLiteral("Processamento em lote: %1 crítica(s) gravada(s), %2 deixada(s) para o operador, "
+                          "%3 roteiro(s) concluído(s).")
+        .arg(lote.gravadas)
+        .arg(lote.deixadas)
+        .arg(lote.roteirosConcluidos);
+}
+
+} // namespace tarvelo::critique
