@@ -81,15 +81,15 @@ TEST_F(FinalizationTest, ChildrenOfTypeTwoWithoutOccurrenceTakeTheirParentsReadi
 
 TEST_F(FinalizationTest, TheExplicitFinalizationNeedsTheGroupsReadingCycleOpen)
 {
-    QString message;
     exec("update pentora.IDA_GRUPOS set Data_Leitura = null");
-    EXPECT_TRUE(FinalizarRoteiro(db(), test::kGrupo, 1, &message));
+    EXPECT_TRUE(FinalizarRoteiro(db(), test::kGrupo, 1).ok);
     EXPECT_EQ(routeStatus(), 4);
 
     exec("update roteiros set rt_ind_leitura = 3 where rt_rota = 1");
     exec("update pentora.IDA_GRUPOS set Data_Leitura = Data_Envio");
-    EXPECT_FALSE(FinalizarRoteiro(db(), test::kGrupo, 1, &message));
-    EXPECT_EQ(message, "Este roteiro não está liberado para ser finalizado");
+    const data::OperationResult refused = FinalizarRoteiro(db(), test::kGrupo, 1);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, "Este roteiro não está liberado para ser finalizado");
     EXPECT_EQ(routeStatus(), 3);
 }
 

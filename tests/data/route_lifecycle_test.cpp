@@ -99,11 +99,18 @@ TEST_F(RouteStatusUpdateTest, OnlyTheWorkstationThatSawTheOldStatusWins)
 {
     exec("insert into roteiros (rt_grupo, rt_rota, rt_ind_leitura) values (4, 7, 1)");
     auto other = environment().openDatabase();
-    EXPECT_TRUE(setRouteStatus(db(), 4, 7, Recebido, CargaEmAndamento));
-    EXPECT_FALSE(setRouteStatus(*other, 4, 7, Recebido, CargaEmAndamento));
-    EXPECT_FALSE(setRouteStatus(db(), 4, 8, Recebido, CargaEmAndamento)); // no such route
+    const RouteOperation load = RouteOperation::InicioCarga;
+    EXPECT_TRUE(moveRoute(db(), 4, 7, load, Recebido, CargaEmAndamento));
+    EXPECT_FALSE(moveRoute(*other, 4, 7, load, Recebido, CargaEmAndamento));
+    EXPECT_FALSE(moveRoute(db(), 4, 8, load, Recebido, CargaEmAndamento)); // no such route
     EXPECT_EQ(scalar("select rt_ind_leitura from roteiros where rt_grupo = 4 and rt_rota = 7").toInt(),
               CargaEmAndamento);
+    // A move the life cycle does not allow is a programming fault, not a refusal.
+    EXPECT_THROW(moveRoute(db(), 4, 7, load, CargaEmAndamento, Transmitido), std::logic_error);
+    // The lock sees only a route in a status the operation accepts.
+    EXPECT_FALSE(lockRoute(db(), 4, 7, load));
+    EXPECT_TRUE(lockRoute(db(), 4, 7, RouteOperation::DesfazCarga));
+    EXPECT_EQ(statusCondition(RouteOperation::DesfazCarga, "R.rt_ind_leitura"), "R.rt_ind_leitura in (2, 6)");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/critique/critique_session.h"
 #include "core/critique/finalization.h"
 #include "core/data/database_error.h"
+#include "core/data/route_lifecycle.h"
 #include "core/data/sql_query.h"
 #include "core/exchange/group_lists.h"
 #include "core/exchange/reception.h"
@@ -143,10 +144,13 @@ CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, da
         return qint64(lote.gravadas);
     });
     stage(QStringLiteral("finalização"), [&] {
-        const qint64 routes = count(db,
-                                    QStringLiteral("select count(*) from roteiros where rt_grupo = :g "
-                                                   "and rt_ind_leitura in (2, 3)"),
-                                    g);
+        const qint64 routes =
+            count(db,
+                  QStringLiteral("select count(*) from roteiros where rt_grupo = :g "
+                                 "and (%1 or %2)")
+                      .arg(data::statusCondition(data::RouteOperation::FinalizacaoSemRetorno),
+                           data::statusCondition(data::RouteOperation::FinalizacaoEmCritica)),
+                  g);
         for (const bool semRetorno : {false, true})
             if (!critique::RotasParaFinalizar(db, g, semRetorno).empty())
                 require(critique::FinalizarRotas(db, g, std::nullopt, semRetorno));

@@ -1,5 +1,7 @@
 #include "apportionment.h"
 
+#include "core/data/status_codes.h"
+
 #include "billing_error.h"
 #include "rounding.h"
 
@@ -55,7 +57,8 @@ TotaisConjunto SomarConjunto(const Conjunto& conjunto)
 bool ConjuntoPronto(const Conjunto& conjunto)
 {
     return std::none_of(conjunto.linhas.begin(), conjunto.linhas.end(), [&](const Ligacao& l) {
-        return conjunto.pertence(l) && l.status != 1 && l.status != 5;
+        return conjunto.pertence(l) && l.status != data::ConnectionStatus::ACalcular &&
+               l.status != data::ConnectionStatus::Concluida;
     });
 }
 

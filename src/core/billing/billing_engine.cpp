@@ -50,9 +50,10 @@ QString zerada()
     for (const QString& c : kColunasValor + colunasFaturado())
         sets << c + QStringLiteral(" = 0");
     return QStringLiteral(
-               "update descarga set dg_status = 5, %1, dg_flag_calculada = 'N', dg_flag_emitida = 'N', "
+               "update descarga set dg_status = %2, %1, dg_flag_calculada = 'N', dg_flag_emitida = 'N', "
                "dg_flag_faturado = 'N'")
-               .arg(sets.join(QStringLiteral(", "))) +
+               .arg(sets.join(QStringLiteral(", ")))
+               .arg(data::ConnectionStatus::Concluida) +
            kChaveDescarga;
 }
 
@@ -210,7 +211,8 @@ ConsumoMedido BillingEngine::CalcularConsumoMedido(int matricula, int grupo, int
 {
     const DadosMedicao dados = carregarLigacao(matricula, grupo, rota).value_or(Ligacao{}).dadosMedicao();
     std::optional<QString> calculo;
-    if (ocorrencia > 0 && ocorrencia != 71 && ocorrencia != 72) {
+    if (ocorrencia > 0 && ocorrencia != data::kOcorrenciaLeituraNormal &&
+        ocorrencia != data::kOcorrenciaLeituraConfirmada) {
         const DadosGrupo& g = dadosGrupo(grupo);
         if (const auto it = g.ocorrencias.find(ocorrencia); it != g.ocorrencias.end())
             calculo = it->second.calculo;

@@ -1,5 +1,7 @@
 #include "measured_consumption.h"
 
+#include "core/data/status_codes.h"
+
 #include "meter_rollover.h"
 #include "rounding.h"
 
@@ -80,7 +82,7 @@ ConsumoMedido CalcularConsumoMedido(const DadosMedicao& dados, bool ajustar, con
         r.leituraAjustada = LeituraPorConsumo(r.consumoAjustado, base, capacidade);
     };
 
-    if (ocorrencia == 71 || ocorrencia == 72) {
+    if (ocorrencia == data::kOcorrenciaLeituraNormal || ocorrencia == data::kOcorrenciaLeituraConfirmada) {
         pelaLeitura();
         return r;
     }

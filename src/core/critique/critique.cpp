@@ -6,6 +6,7 @@
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/list_items.h"
+#include "core/data/route_lifecycle.h"
 #include "core/data/sql_query.h"
 #include "core/data/status_codes.h"
 #include "core/data/transaction.h"
@@ -138,13 +139,11 @@ bool inTransaction::ConcluirRoteiro(data::Database& db, int grupo, int rota)
         found.push_back(statuses.toInt(0));
     if (found.size() != 1 || found.front() != data::ConnectionStatus::Concluida)
         return false;
-    SqlQuery conclude(
-        db, QStringLiteral("update roteiros set rt_ind_leitura = 4 where rt_grupo = :g and rt_rota = :r "
-                           "and rt_data_descarga is not null and rt_data_transmissao is null "
-                           "and rt_ind_leitura in (3, 4) and rt_referencia = (select max(G.Referencia) "
-                           "from pentora.IDA_GRUPOS G where G.Grupo = :g and G.Data_Retorno is null)"));
-    conclude.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
-    return conclude.rowsAffected() == 1;
+    using data::RouteOperation;
+    const auto locked =
+        data::lockRoute(db, grupo, rota, RouteOperation::ConclusaoCritica, data::kRotaDoCicloAberto);
+    return locked && data::moveRoute(db, grupo, rota, RouteOperation::ConclusaoCritica, locked->status,
+                                     data::RouteStatus::Finalizado);
 }
 
 } // namespace tarvelo::critique

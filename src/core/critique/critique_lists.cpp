@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/list_items.h"
 #include "core/data/sql_query.h"
+#include "core/data/status_codes.h"
 
 #include <QDateTime>
 
@@ -12,10 +13,12 @@ using data::SqlQuery;
 
 std::vector<int> GruposParaCritica(data::Database& db)
 {
-    SqlQuery q(db,
-               QStringLiteral(
-                   "select rt_grupo from roteiros, descarga where rt_ind_leitura = 3 and rt_grupo = dg_grupo "
-                   "and rt_rota = dg_rota and dg_status = 4 group by rt_grupo order by rt_grupo"));
+    SqlQuery q(
+        db, QStringLiteral(
+                "select rt_grupo from roteiros, descarga where rt_ind_leitura = %1 and rt_grupo = dg_grupo "
+                "and rt_rota = dg_rota and dg_status = %2 group by rt_grupo order by rt_grupo")
+                .arg(data::RouteStatus::Retornado)
+                .arg(data::ConnectionStatus::EmCritica));
     q.exec();
     std::vector<int> groups;
     while (q.next())
@@ -27,9 +30,11 @@ std::vector<int> RotasParaCritica(data::Database& db, int grupo)
 {
     SqlQuery q(db,
                QStringLiteral(
-                   "select rt_rota from roteiros, descarga where rt_ind_leitura = 3 and rt_grupo = dg_grupo "
-                   "and rt_rota = dg_rota and dg_status = 4 and rt_grupo = :g group by rt_rota "
-                   "order by rt_rota"));
+                   "select rt_rota from roteiros, descarga where rt_ind_leitura = %1 and rt_grupo = dg_grupo "
+                   "and rt_rota = dg_rota and dg_status = %2 and rt_grupo = :g group by rt_rota "
+                   "order by rt_rota")
+                   .arg(data::RouteStatus::Retornado)
+                   .arg(data::ConnectionStatus::EmCritica));
     q.bind(QStringLiteral(":g"), grupo).exec();
     std::vector<int> routes;
     while (q.next())
@@ -50,7 +55,8 @@ std::vector<ItemCritica> ListaCritica(data::Database& db, int grupo, int rota)
             "when C.cg_matricula_pai = 0 then C.cg_matricula else C.cg_matricula_pai end from carga C, "
             "descarga D where C.cg_grupo = :g "
             "and C.cg_rota = :r and D.dg_grupo = C.cg_grupo and D.dg_rota = C.cg_rota "
-            "and D.dg_matricula = C.cg_matricula and D.dg_status = 4) order by cg_sequencia, cg_matricula"));
+            "and D.dg_matricula = C.cg_matricula and D.dg_status = %1) order by cg_sequencia, cg_matricula")
+            .arg(data::ConnectionStatus::EmCritica));
     q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
     std::vector<ItemCritica> list;
     while (q.next())

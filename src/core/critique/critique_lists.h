@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/status_codes.h"
+
 #include <QDate>
 #include <QString>
 
@@ -68,7 +70,7 @@ struct LigacaoCritica {
     int status = 0;
 
     // May be critiqued: in critique and with a meter of its own.
-    bool criticavel() const { return !virtualMembro && status == 4; }
+    bool criticavel() const { return !virtualMembro && status == data::ConnectionStatus::EmCritica; }
 };
 std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, int rota, int matricula);
 

@@ -11,14 +11,17 @@ class Database;
 
 namespace tarvelo::critique {
 
+namespace inTransaction {
 // A loaded route that will never come back from the field: every connection
-// is written off as not billed (read by nobody, today), and the route goes to 4.
+// is written off as not billed (read by nobody, today). The route's move to 4
+// is the caller's.
 void FinalizarSemRetorno(data::Database& db, int grupo, int rota);
 
 // A returned route that cannot wait for its critique: connections still in
 // critique are concluded as not billed, children of type 2 take their parent's
-// reading, and the route goes to 4.
+// reading. The route's move to 4 is the caller's.
 void FinalizarEmCritica(data::Database& db, int grupo, int rota);
+} // namespace inTransaction
 
 // The finalization window: every route of the group at 2 (`semRetorno`) or 3,
 // or only `rota`; each route in a transaction of its own, moved by
@@ -31,12 +34,14 @@ std::vector<int> RotasParaFinalizar(data::Database& db, int grupo, bool semRetor
 
 // The explicit finalization of the test console: a returned route (3 or 4)
 // of the group's open reading cycle goes to 4.
-bool FinalizarRoteiro(data::Database& db, int grupo, int rota, QString* mensagem = nullptr);
+data::OperationResult FinalizarRoteiro(data::Database& db, int grupo, int rota);
 
 inline const QString kMsgFinalizado = QStringLiteral("Finalizado Rota(s) selecionadas.");
 inline QString msgNenhumaRotaParaFinalizar(int grupo, std::optional<int> rota)
 {
-    return rota ? QStringLiteral("A rota %2 do grupo %1 não está liberada para finalização.").arg(grupo).arg(*rota)
+    return rota ? QStringLiteral("A rota %2 do grupo %1 não está liberada para finalização.")
+                      .arg(grupo)
+                      .arg(*rota)
                 : QStringLiteral("Nenhuma rota do grupo %1 está liberada para finalização.").arg(grupo);
 }
 inline const QString kMsgRoteiroNaoLiberadoFinalizar =

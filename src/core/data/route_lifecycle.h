@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QVariantMap>
 
+#include <optional>
 #include <vector>
 
 namespace tarvelo::data {
@@ -42,9 +45,38 @@ const std::vector<RouteTransition>& routeTransitions();
 const RouteTransition& routeTransition(RouteOperation operation);
 bool routeTransitionAllowed(RouteOperation operation, int fromStatus);
 
-// Compare-and-set of one route's status: writes `to` only while the route is
-// still at `from`. Returns false when another workstation moved it first.
-bool setRouteStatus(Database& db, int group, int route, int from, int to);
+// "rt_ind_leitura in (2, 6)": the statuses `operation` accepts, as a condition
+// for the statements that list routes (the column may carry an alias).
+QString statusCondition(RouteOperation operation, const QString& column = QStringLiteral("rt_ind_leitura"));
+
+// The route (as R) has come back, has not gone to the commercial system, and
+// belongs to its group's commercial cycle still open: what transmitting it
+// and concluding it after the critique require beyond its status.
+inline const QString kRotaDoCicloAberto =
+    QStringLiteral("R.rt_data_descarga is not null and R.rt_data_transmissao is null "
+                   "and R.rt_referencia = (select max(G.Referencia) from pentora.IDA_GRUPOS G "
+                   "where G.Grupo = R.rt_grupo and G.Data_Retorno is null)");
+
+// A route as an operation found it, its row locked for the rest of the
+// caller's transaction.
+struct LockedRoute {
+    int status = kSemRoteiro;
+    QDate referencia;
+};
+
+// Locks the route's row (select ... for update on PostgreSQL; SQLite's writer
+// lock serializes workstations) when it is in a status `operation` accepts
+// and meets `condition` (SQL over the row as alias R, with `values` bound).
+// Nothing when there is no such route. Runs in the caller's transaction.
+std::optional<LockedRoute> lockRoute(Database& db, int group, int route, RouteOperation operation,
+                                     const QString& condition = {}, const QVariantMap& values = {});
+
+// Moves a route the caller locked from `from` to `to`, a move the table must
+// allow for `operation` (else std::logic_error: a programming fault), as a
+// compare-and-set; `assignments` are further "column = value" of the same
+// update (with `values` bound). False when the route was no longer at `from`.
+bool moveRoute(Database& db, int group, int route, RouteOperation operation, int from, int to,
+               const QString& assignments = {}, const QVariantMap& values = {});
 
 // Status of a connection record read from the return, from its number of
 // copies, its calculated and emitted flags and the connection's own

@@ -22,18 +22,24 @@ SqlQuery::SqlQuery(Database& db, const QString& sql)
 
 SqlQuery& SqlQuery::bind(const QString& placeholder, const QVariant& value)
 {
-    m_query.bindValue(placeholder, value);
+    // Dates never go through the driver's own conversion.
+    if (value.typeId() == QMetaType::QDate)
+        m_query.bindValue(placeholder, dateToSql(value.toDate()));
+    else if (value.typeId() == QMetaType::QDateTime)
+        m_query.bindValue(placeholder, dateTimeToSql(value.toDateTime()));
+    else
+        m_query.bindValue(placeholder, value);
     return *this;
 }
 
 SqlQuery& SqlQuery::bind(const QString& placeholder, const QDate& value)
 {
-    return bind(placeholder, dateToSql(value));
+    return bind(placeholder, QVariant(value));
 }
 
 SqlQuery& SqlQuery::bind(const QString& placeholder, const QDateTime& value)
 {
-    return bind(placeholder, dateTimeToSql(value));
+    return bind(placeholder, QVariant(value));
 }
 
 SqlQuery& SqlQuery::exec()

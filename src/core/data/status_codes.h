@@ -23,6 +23,7 @@ inline constexpr int Concluida = 5;
 
 // `descarga.dg_vias`: how many copies were emitted, or why none.
 namespace Vias {
+inline constexpr int Nenhuma = 0;
 inline constexpr int EmitidaUmaVez = 1;
 inline constexpr int EmitidaDuasVezes = 2;
 inline constexpr int EnviadaParaAnalise = 3;
@@ -33,9 +34,15 @@ inline constexpr int CalcularNoEscritorio = 8;
 
 // `descarga.dg_forma_entrega`.
 namespace FormaEntrega {
+inline constexpr int NaoInformada = 0;
 inline constexpr int NaoExecutada = 7;
 inline constexpr int EntregueNaEmissao = 8;
 } // namespace FormaEntrega
+
+// `descarga.dg_situacao_consumo`.
+namespace SituacaoConsumo {
+inline constexpr int SemLeitura = 13; // a connection nobody read
+} // namespace SituacaoConsumo
 
 // `descarga.dg_motivo_nao_faturamento`.
 namespace MotivoNaoFaturamento {
@@ -49,8 +56,16 @@ inline constexpr int AguaEsgoto = 2;
 inline constexpr int Esgoto = 3;
 } // namespace Natureza
 
-// Occurrence of a reading taken normally by the collector.
+// Occurrence of a reading taken normally by the collector, and of one confirmed.
 inline constexpr int kOcorrenciaLeituraNormal = 71;
+inline constexpr int kOcorrenciaLeituraConfirmada = 72;
+// Occurrence a sewer-only connection is sent back with.
+inline constexpr int kOcorrenciaSoEsgoto = 5;
+
+// `descarga_alteracoes.al_tipo`: what a cadastral change noted in the field changes.
+namespace TipoAlteracao {
+inline constexpr int NumeroImovel = 2;
+} // namespace TipoAlteracao
 
 // Flags are one character.
 inline constexpr const char* kSim = "S";

@@ -1,6 +1,7 @@
 #include "group_lists.h"
 
 #include "core/data/database.h"
+#include "core/data/route_lifecycle.h"
 #include "core/data/sql_query.h"
 
 namespace tarvelo::exchange {
@@ -26,10 +27,12 @@ std::vector<OfferedGroup> GruposParaRecepcao(data::Database& db)
 
 std::vector<OfferedGroup> GruposParaDesfazerRecepcao(data::Database& db)
 {
+    // Only groups whose every route can still be taken back.
     data::SqlQuery q(db, QStringLiteral("select G.grupo, G.referencia from pentora.IDA_GRUPOS G "
                                         "where G.data_processamento is not null and G.data_retorno is null "
                                         "and not exists (select 1 from roteiros where rt_grupo = G.grupo "
-                                        "and rt_ind_leitura <> 1) order by G.referencia, G.grupo"));
+                                        "and not %1) order by G.referencia, G.grupo")
+                             .arg(data::statusCondition(data::RouteOperation::DesfazRecepcao)));
     return groupsOf(q);
 }
 

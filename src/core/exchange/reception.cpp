@@ -3,6 +3,7 @@
 #include "core/app/messages.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/route_lifecycle.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
 #include "group_cleanup.h"
@@ -158,7 +159,7 @@ OperationResult DesfazRecepcao(data::Database& db, int grupo, data::ProgressSink
                                 .arg(db.dialect().forUpdate()));
         routes.bind(QStringLiteral(":g"), grupo).exec();
         while (routes.next())
-            if (routes.toInt(0) != 1)
+            if (!data::routeTransitionAllowed(data::RouteOperation::DesfazRecepcao, routes.toInt(0)))
                 return OperationResult::failure(kMsgRoteirosNaoLiberados);
         progress.step();
 

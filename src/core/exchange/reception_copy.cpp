@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/schema/schema_tables.h"
 #include "core/data/sql_query.h"
+#include "core/data/status_codes.h"
 
 namespace tarvelo::exchange {
 
@@ -213,10 +214,11 @@ std::vector<CopyStatement> copyStatements(const data::Dialect& d)
              "rt_ordem_inicial, rt_ordem_final, rt_ind_leitura, rt_leitura_prev, rt_data_prox_leitura) "
              "select L.grupo, L.rota, G.Referencia, "
              "(select min(data_vencimento) from pentora.IDA_LIGACOES where grupo = :g), G.Data_Envio, "
-             "min(L.sequencia), max(L.sequencia), 1, G.Data_Leitura, G.Data_Proxima_Leitura "
+             "min(L.sequencia), max(L.sequencia), %2, G.Data_Leitura, G.Data_Proxima_Leitura "
              "from pentora.IDA_LIGACOES L %1 where L.grupo = :g "
              "group by L.grupo, L.rota, G.Referencia, G.Data_Envio, G.Data_Leitura, G.Data_Proxima_Leitura")
-             .arg(kPendingGroup)},
+             .arg(kPendingGroup)
+             .arg(data::RouteStatus::Recebido)},
         {QStringLiteral("segundas_vias"), segundasVias(d)},
         // Credits first, numbered per connection; the connection's services
         // follow them. (Numbering credits one by one keeps two credits of one

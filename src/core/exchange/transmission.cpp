@@ -3,8 +3,11 @@
 #include "core/app/messages.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/route_lifecycle.h"
+#include "core/data/route_statement.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
+#include "core/data/status_codes.h"
 #include "core/data/transaction.h"
 
 #include <QRegularExpression>
@@ -18,19 +21,6 @@ using data::SqlQuery;
 
 namespace {
 
-// A statement over one route: :g, :r and :ref (the route's reference), each where it appears.
-void run(data::Database& db, const QString& sql, int grupo, int rota, const QDate& referencia = {})
-{
-    static const QRegularExpression route(QStringLiteral(":r(?![a-z_])"));
-    SqlQuery q(db, sql);
-    q.bind(QStringLiteral(":g"), grupo);
-    if (sql.contains(route))
-        q.bind(QStringLiteral(":r"), rota);
-    if (sql.contains(QLatin1String(":ref")))
-        q.bind(QStringLiteral(":ref"), referencia);
-    q.exec();
-}
-
 std::vector<data::RouteKey> routes(data::Database& db, const QString& sql)
 {
     SqlQuery q(db, sql);
@@ -41,29 +31,16 @@ std::vector<data::RouteKey> routes(data::Database& db, const QString& sql)
     return list;
 }
 
-// The route's reference when it passes `condition` (on roteiros R), locked.
-std::optional<QDate> lockedRoute(data::Database& db, int grupo, int rota, const QString& condition)
-{
-    SqlQuery q(
-        db, QStringLiteral("select R.rt_referencia from roteiros R where R.rt_grupo = :g and R.rt_rota = :r "
-                           "and %1%2")
-                .arg(condition, db.dialect().forUpdate()));
-    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
-    std::vector<QDate> found;
-    while (q.next())
-        found.push_back(q.toDate(0));
-    if (found.size() != 1)
-        return std::nullopt;
-    return found.front();
-}
-
 // A house number noted in the field that is not a number, if any.
 std::optional<std::pair<int, QString>> nonNumericHouseNumber(data::Database& db, int grupo, int rota)
 {
     SqlQuery q(
         db, QStringLiteral("select al_matricula, al_descricao from descarga_alteracoes where al_grupo = :g "
-                           "and al_rota = :r and al_tipo = 2 order by al_matricula"));
-    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+                           "and al_rota = :r and al_tipo = :numero order by al_matricula"));
+    q.bind(QStringLiteral(":g"), grupo)
+        .bind(QStringLiteral(":r"), rota)
+        .bind(QStringLiteral(":numero"), data::TipoAlteracao::NumeroImovel)
+        .exec();
     static const QRegularExpression digits(QStringLiteral("^\\s*[0-9]{1,9}\\s*$"));
     while (q.next())
         if (!digits.match(q.toText(1)).hasMatch())
@@ -75,14 +52,16 @@ void fillIns(data::Database& db, int grupo, int rota)
 {
     const data::Dialect& d = db.dialect();
     // Rows without a reading date take the day of the route's latest reading.
-    run(db,
+    data::runOnRoute(
+        db,
         QStringLiteral("update descarga set dg_data_leitura = coalesce((select %1 from descarga D2 where "
                        "D2.dg_grupo = :g "
                        "and D2.dg_rota = :r and D2.dg_data_leitura is not null), %2) "
                        "where dg_grupo = :g and dg_rota = :r and dg_data_leitura is null")
             .arg(d.dateOnly(QStringLiteral("max(D2.dg_data_leitura)")), d.today()),
         grupo, rota);
-    run(db,
+    data::runOnRoute(
+        db,
         QStringLiteral("update descarga set dg_dias_consumo = %1 "
                        "where dg_grupo = :g and dg_rota = :r and dg_dias_consumo is null")
             .arg(d.dayDiff(
@@ -90,17 +69,21 @@ void fillIns(data::Database& db, int grupo, int rota)
                                "and C.cg_rota = dg_rota and C.cg_matricula = dg_matricula)"),
                 QStringLiteral("dg_data_leitura"))),
         grupo, rota);
-    run(db,
+    data::runOnRoute(
+        db,
         QStringLiteral(
             "update descarga set dg_ocorrencia = case when (select max(C.cg_natureza_ligacao) from carga C "
-            "where C.cg_grupo = dg_grupo and C.cg_rota = dg_rota and C.cg_matricula = dg_matricula) = 3 "
-            "then 5 else coalesce(dg_ocorrencia, 0) end where dg_grupo = :g and dg_rota = :r"),
+            "where C.cg_grupo = dg_grupo and C.cg_rota = dg_rota and C.cg_matricula = dg_matricula) = %1 "
+            "then %2 else coalesce(dg_ocorrencia, 0) end where dg_grupo = :g and dg_rota = :r")
+            .arg(data::Natureza::Esgoto)
+            .arg(data::kOcorrenciaSoEsgoto),
         grupo, rota);
 }
 
 void serviceLog(data::Database& db, int grupo, int rota)
 {
-    run(db,
+    data::runOnRoute(
+        db,
         QStringLiteral(
             "insert into pentora.VOLTA_LOG_ATENDIMENTO (grupo, CDC, Tipo, Referencia, Data_Emissao, "
             "Operador) "
@@ -109,7 +92,8 @@ void serviceLog(data::Database& db, int grupo, int rota)
             "and D.dg_matricula = S.ds_matricula where S.ds_grupo = :g and S.ds_rota = :r"),
         grupo, rota);
     for (const char* tipo : {"N", "A"})
-        run(db,
+        data::runOnRoute(
+            db,
             QStringLiteral(
                 "insert into pentora.VOLTA_LOG_ATENDIMENTO (grupo, CDC, Tipo, Referencia, Data_Emissao, "
                 "Operador) select D.dg_grupo, D.dg_matricula, '%1', D.dg_referencia, D.dg_data_leitura, "
@@ -122,7 +106,8 @@ void serviceLog(data::Database& db, int grupo, int rota)
 
 void routeRow(data::Database& db, int grupo, int rota)
 {
-    run(db,
+    data::runOnRoute(
+        db,
         QStringLiteral(
             "insert into pentora.VOLTA_ROTEIRO (Referencia, Grupo, Rota, Data_Inicial, Data_Final, "
             "Data_Envio, "
@@ -139,7 +124,8 @@ void routeRow(data::Database& db, int grupo, int rota)
 
 void readings(data::Database& db, int grupo, int rota)
 {
-    run(db,
+    data::runOnRoute(
+        db,
         QStringLiteral(
             "insert into pentora.VOLTA_LEITURA (Grupo, Rota, CDC, Referencia, Setor, Leitura_Ajustada, "
             "Leitura_Real, "
@@ -155,7 +141,7 @@ void readings(data::Database& db, int grupo, int rota)
             "D.dg_grupo), "
             "D.dg_leitura_ajustada, D.dg_leitura_real, D.dg_data_leitura, D.dg_consumo_ajustado, "
             "D.dg_consumo_rateado, "
-            "case when C.cg_natureza_ligacao in (2, 3) then D.dg_consumo_ajustado else 0 end, "
+            "case when C.cg_natureza_ligacao in (%1, %2) then D.dg_consumo_ajustado else 0 end, "
             "D.dg_dias_consumo, "
             "D.dg_ocorrencia, D.dg_ocorrencia2, D.dg_flag_fraude, D.dg_flag_cortado, D.dg_agente, "
             "D.dg_flag_calculada, "
@@ -170,7 +156,9 @@ void readings(data::Database& db, int grupo, int rota)
             "C.cg_economia_ind, "
             "C.cg_economia_pub, C.cg_economia_soc, D.dg_flag_lido, D.dg_flag_faturado "
             "from descarga D left join carga C on C.cg_grupo = D.dg_grupo and C.cg_rota = D.dg_rota "
-            "and C.cg_matricula = D.dg_matricula where D.dg_grupo = :g and D.dg_rota = :r"),
+            "and C.cg_matricula = D.dg_matricula where D.dg_grupo = :g and D.dg_rota = :r")
+            .arg(data::Natureza::AguaEsgoto)
+            .arg(data::Natureza::Esgoto),
         grupo, rota);
 }
 
@@ -186,8 +174,10 @@ QString change(int tipo, int width, const QString& alias = QStringLiteral("A"))
 void cadastralChanges(data::Database& db, int grupo, int rota)
 {
     const QString number =
-        QStringLiteral("cast(trim(max(case when A.al_tipo = 2 then A.al_descricao end)) as integer)");
-    run(db,
+        QStringLiteral("cast(trim(max(case when A.al_tipo = %1 then A.al_descricao end)) as integer)")
+            .arg(data::TipoAlteracao::NumeroImovel);
+    data::runOnRoute(
+        db,
         QStringLiteral("insert into pentora.VOLTA_ALTERACAO (Grupo, CDC, referencia, Numero_Imovel, "
                        "Complemento, Medidor, "
                        "Nome_Consumidor, observacao) "
@@ -197,7 +187,8 @@ void cadastralChanges(data::Database& db, int grupo, int rota)
                        "group by A.al_grupo, A.al_matricula, A.al_referencia")
             .arg(number, change(4, 10), change(1, 11), change(7, 35), change(8, 30)),
         grupo, rota);
-    run(db,
+    data::runOnRoute(
+        db,
         QStringLiteral(
             "insert into pentora.VOLTA_NOVO_REGISTRO (Grupo, Rota, referencia, Logradouro, Numero, "
             "Complemento, "
@@ -235,17 +226,20 @@ void productivity(data::Database& db, int grupo, int rota, const QDate& referenc
         columns << QString::fromLatin1(column);
         values << countWhen(condition);
     };
-    const QString vias = QStringLiteral("coalesce(D.dg_vias, 1)");
+    using namespace data::Vias;
+    const QString vias = QStringLiteral("coalesce(D.dg_vias, %1)").arg(EmitidaUmaVez);
     const QString calculo = QStringLiteral("coalesce(O.oc_calculo, '6')");
-    const QString entrega = QStringLiteral("coalesce(D.dg_forma_entrega, 7)");
-    counter("md_leitura_campo", vias + " <> 3");
-    counter("md_analise", vias + " = 3");
+    const QString entrega =
+        QStringLiteral("coalesce(D.dg_forma_entrega, %1)").arg(data::FormaEntrega::NaoExecutada);
+    counter("md_leitura_campo", vias + QStringLiteral(" <> %1").arg(EnviadaParaAnalise));
+    counter("md_analise", vias + QStringLiteral(" = %1").arg(EnviadaParaAnalise));
     counter("md_faturado_normal", calculo + " = '6'");
     counter("md_faturado_media", calculo + " in ('2', '7')");
     counter("md_faturado_minima", calculo + " = '8'");
-    counter("md_emitidas", vias + " = 1");
-    counter("md_emitidas_2_vezes", vias + " = 2");
-    counter("md_nao_emitidas", vias + " not in (1, 2)");
+    counter("md_emitidas", vias + QStringLiteral(" = %1").arg(EmitidaUmaVez));
+    counter("md_emitidas_2_vezes", vias + QStringLiteral(" = %1").arg(EmitidaDuasVezes));
+    counter("md_nao_emitidas",
+            vias + QStringLiteral(" not in (%1, %2)").arg(EmitidaUmaVez).arg(EmitidaDuasVezes));
     counter("md_emitidas_aviso", "coalesce(D.dg_flag_aviso, 'N') in ('S', '1')");
     int forma = 0;
     for (const char* column :
@@ -277,13 +271,16 @@ void productivity(data::Database& db, int grupo, int rota, const QDate& referenc
     values << "0"
            << "0"
            << "0";
-    counter("md_leituras_real", "coalesce(D.dg_ocorrencia, 0) = 71");
+    counter("md_leituras_real",
+            QStringLiteral("coalesce(D.dg_ocorrencia, 0) = %1").arg(data::kOcorrenciaLeituraNormal));
 
-    run(db,
+    data::runOnRoute(
+        db,
         QStringLiteral("delete from medicao where md_grupo = :g and md_rota = :r and md_referencia = %1")
             .arg(d.timestampParameter(QStringLiteral(":ref"))),
-        grupo, rota, referencia);
-    run(db,
+        grupo, rota, {{QStringLiteral(":ref"), referencia}});
+    data::runOnRoute(
+        db,
         QStringLiteral("insert into medicao (%1) select %2 from descarga D "
                        "left join carga C on C.cg_grupo = D.dg_grupo and C.cg_rota = D.dg_rota "
                        "and C.cg_matricula = D.dg_matricula and C.cg_referencia = D.dg_referencia "
@@ -298,7 +295,8 @@ void productivity(data::Database& db, int grupo, int rota, const QDate& referenc
     // issued (the reports read these as the day's totals).
     const QString sameDay =
         QStringLiteral("%1 = medicao.md_data_leitura").arg(d.dateOnly(QStringLiteral("A.al_datahora")));
-    run(db,
+    data::runOnRoute(
+        db,
         QStringLiteral(
             "update medicao set "
             "md_inclusao_cadastro = (select count(distinct A.al_matricula) from descarga_alteracoes A "
@@ -321,26 +319,32 @@ void productivity(data::Database& db, int grupo, int rota, const QDate& referenc
 
 } // namespace
 
+// What a transmitted route must also be for its transmission to be undone:
+// the commercial system has not processed it yet (on roteiros R).
+const QString kTransmitidoNaoProcessado = QStringLiteral(
+    "R.rt_data_descarga is not null and R.rt_data_transmissao is not null "
+    "and exists (select 1 from pentora.VOLTA_ROTEIRO V where V.Grupo = R.rt_grupo and V.Rota = R.rt_rota "
+    "and V.Referencia = R.rt_referencia and V.data_processamento is null)");
+
 std::vector<data::RouteKey> RotasParaTransmissao(data::Database& db)
 {
-    return routes(
-        db, QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros where rt_data_descarga is "
-                           "not null and rt_data_transmissao is null and rt_ind_leitura = 4 "
-                           "order by rt_referencia, rt_grupo, rt_rota"));
+    return routes(db, QStringLiteral("select R.rt_grupo, R.rt_rota, R.rt_referencia from roteiros R where %1 "
+                                     "and R.rt_data_descarga is not null and R.rt_data_transmissao is null "
+                                     "order by R.rt_referencia, R.rt_grupo, R.rt_rota")
+                          .arg(data::statusCondition(data::RouteOperation::Transmissao,
+                                                     QStringLiteral("R.rt_ind_leitura"))));
 }
 
 std::vector<data::RouteKey> RotasParaDesfazerTransmissao(data::Database& db)
 {
-    return routes(db,
-                  QStringLiteral("select R.rt_grupo, R.rt_rota, R.rt_referencia from roteiros R "
-                                 "where R.rt_data_descarga is not null and R.rt_data_transmissao is not null "
-                                 "and R.rt_ind_leitura = 5 and exists (select 1 from pentora.VOLTA_ROTEIRO V "
-                                 "where V.Grupo = R.rt_grupo and V.Rota = R.rt_rota "
-                                 "and V.Referencia = R.rt_referencia and V.data_processamento is null) "
-                                 "order by R.rt_referencia, R.rt_grupo, R.rt_rota"));
+    return routes(db, QStringLiteral("select R.rt_grupo, R.rt_rota, R.rt_referencia from roteiros R where %1 "
+                                     "and %2 order by R.rt_referencia, R.rt_grupo, R.rt_rota")
+                          .arg(data::statusCondition(data::RouteOperation::DesfazTransmissao,
+                                                     QStringLiteral("R.rt_ind_leitura")),
+                               kTransmitidoNaoProcessado));
 }
 
-void RemoverTransmissao(data::Database& db, int grupo, int rota, const QDate& referencia)
+void inTransaction::RemoverTransmissao(data::Database& db, int grupo, int rota, const QDate& referencia)
 {
     const QString ref = db.dialect().timestampParameter(QStringLiteral(":ref"));
     const QStringList statements = {
@@ -352,9 +356,6 @@ void RemoverTransmissao(data::Database& db, int grupo, int rota, const QDate& re
             .arg(ref),
         QStringLiteral("delete from medicao where md_grupo = :g and md_rota = :r and md_referencia = %1")
             .arg(ref),
-        QStringLiteral(
-            "update roteiros set rt_ind_leitura = 4, rt_data_transmissao = null where rt_grupo = :g "
-            "and rt_rota = :r"),
         QStringLiteral("delete from pentora.VOLTA_LEITURA where Grupo = :g and Rota = :r"),
         QStringLiteral(
             "delete from pentora.VOLTA_LOG_ATENDIMENTO where CDC in (select dg_matricula from descarga "
@@ -370,21 +371,18 @@ void RemoverTransmissao(data::Database& db, int grupo, int rota, const QDate& re
             .arg(ref),
     };
     for (const QString& sql : statements)
-        run(db, sql, grupo, rota, referencia);
+        data::runOnRoute(db, sql, grupo, rota, {{QStringLiteral(":ref"), referencia}});
 }
 
 OperationResult Transmitir(data::Database& db, int grupo, int rota, data::ProgressSink* progress)
 {
     try {
         data::Transaction transaction(db);
-        const std::optional<QDate> referencia = lockedRoute(
-            db, grupo, rota,
-            QStringLiteral(
-                "R.rt_data_descarga is not null and R.rt_data_transmissao is null and R.rt_ind_leitura = 4 "
-                "and R.rt_referencia = (select max(G.Referencia) from pentora.IDA_GRUPOS G "
-                "where G.Grupo = R.rt_grupo and G.Data_Retorno is null)"));
-        if (!referencia)
+        const auto locked =
+            data::lockRoute(db, grupo, rota, data::RouteOperation::Transmissao, data::kRotaDoCicloAberto);
+        if (!locked)
             return OperationResult::failure(kMsgTransmissaoNaoLiberada);
+        const QDate referencia = locked->referencia;
         if (const auto bad = nonNumericHouseNumber(db, grupo, rota))
             return OperationResult::failure(msgNumeroImovelInvalido(bad->first, bad->second));
         if (progress)
@@ -394,7 +392,7 @@ OperationResult Transmitir(data::Database& db, int grupo, int rota, data::Progre
                 progress->advance(1);
         };
 
-        RemoverTransmissao(db, grupo, rota, *referencia);
+        inTransaction::RemoverTransmissao(db, grupo, rota, referencia);
         fillIns(db, grupo, rota);
         step();
         serviceLog(db, grupo, rota);
@@ -405,28 +403,29 @@ OperationResult Transmitir(data::Database& db, int grupo, int rota, data::Progre
         step();
         cadastralChanges(db, grupo, rota);
         step();
-        productivity(db, grupo, rota, *referencia);
+        productivity(db, grupo, rota, referencia);
         step();
-        run(db,
-            QStringLiteral(
-                "update roteiros set rt_ind_leitura = 5, rt_data_transmissao = %1 where rt_grupo = :g "
-                "and rt_rota = :r")
-                .arg(db.dialect().now()),
-            grupo, rota);
-        run(db,
+        data::moveRoute(db, grupo, rota, data::RouteOperation::Transmissao, locked->status,
+                        data::RouteStatus::Transmitido,
+                        QStringLiteral("rt_data_transmissao = %1").arg(db.dialect().now()));
+        data::runOnRoute(
+            db,
             QStringLiteral(
                 "insert into carga_historico select * from carga where cg_grupo = :g and cg_rota = :r"),
             grupo, rota);
-        run(db,
+        data::runOnRoute(
+            db,
             QStringLiteral(
                 "insert into descarga_historico select * from descarga where dg_grupo = :g and dg_rota = :r"),
             grupo, rota);
         step();
-        run(db,
+        data::runOnRoute(
+            db,
             QStringLiteral(
                 "update pentora.IDA_GRUPOS set Data_Retorno = %1 where Grupo = :g and Data_Retorno is null "
-                "and not exists (select 1 from roteiros where rt_grupo = :g and rt_ind_leitura <> 5)")
-                .arg(db.dialect().now()),
+                "and not exists (select 1 from roteiros where rt_grupo = :g and rt_ind_leitura <> %2)")
+                .arg(db.dialect().now())
+                .arg(data::RouteStatus::Transmitido),
             grupo, rota);
         transaction.commit();
         step();
@@ -440,18 +439,16 @@ OperationResult DesfazerTransmissao(data::Database& db, int grupo, int rota)
 {
     try {
         data::Transaction transaction(db);
-        const std::optional<QDate> referencia = lockedRoute(
-            db, grupo, rota,
-            QStringLiteral(
-                "R.rt_data_descarga is not null and R.rt_data_transmissao is not null "
-                "and R.rt_ind_leitura = 5 and exists (select 1 from pentora.VOLTA_ROTEIRO V "
-                "where V.Grupo = R.rt_grupo and V.Rota = R.rt_rota and V.Referencia = R.rt_referencia "
-                "and V.data_processamento is null)"));
-        if (!referencia)
+        const auto locked = data::lockRoute(db, grupo, rota, data::RouteOperation::DesfazTransmissao,
+                                            kTransmitidoNaoProcessado);
+        if (!locked)
             return OperationResult::failure(kMsgDesfazTransmissaoNaoLiberada);
-        RemoverTransmissao(db, grupo, rota, *referencia);
-        run(db, QStringLiteral("update pentora.IDA_GRUPOS set Data_Retorno = null where Grupo = :g"), grupo,
-            rota);
+        inTransaction::RemoverTransmissao(db, grupo, rota, locked->referencia);
+        data::moveRoute(db, grupo, rota, data::RouteOperation::DesfazTransmissao, locked->status,
+                        data::RouteStatus::Finalizado, QStringLiteral("rt_data_transmissao = null"));
+        data::runOnRoute(db,
+                         QStringLiteral("update pentora.IDA_GRUPOS set Data_Retorno = null where Grupo = :g"),
+                         grupo, rota);
         transaction.commit();
         return OperationResult::success();
     } catch (const data::DatabaseError& e) {

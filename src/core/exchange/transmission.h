@@ -32,9 +32,11 @@ data::OperationResult Transmitir(data::Database& db, int grupo, int rota,
 // processed it, and reopens the group.
 data::OperationResult DesfazerTransmissao(data::Database& db, int grupo, int rota);
 
+namespace inTransaction {
 // Removes what a transmission of the route wrote (history copies, productivity
-// rows, return-table rows) and puts the route back at 4. Throws DatabaseError.
+// rows, return-table rows); the route's status is the caller's. Throws DatabaseError.
 void RemoverTransmissao(data::Database& db, int grupo, int rota, const QDate& referencia);
+} // namespace inTransaction
 
 inline const QString kMsgTransmissaoNaoLiberada =
     QStringLiteral("Este roteiro não está liberado para ser feita a transmissão");

@@ -25,19 +25,6 @@ using namespace data::RouteStatus;
 
 namespace {
 
-// The route's row when it is in one of `statuses`, locked for the transaction.
-bool lockRoute(data::Database& db, int grupo, int rota, const QString& statuses)
-{
-    SqlQuery q(db, QStringLiteral("select rt_ind_leitura from roteiros where rt_grupo = :g and rt_rota = :r "
-                                  "and rt_ind_leitura in (%1)%2")
-                       .arg(statuses, db.dialect().forUpdate()));
-    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
-    int rows = 0;
-    while (q.next())
-        ++rows;
-    return rows == 1;
-}
-
 bool any(data::Database& db, const QString& sql, int grupo)
 {
     SqlQuery q(db, sql);
@@ -68,9 +55,10 @@ OperationResult GerarRota(data::Database& db, int grupo, int rota, const QString
                           data::ProgressSink* progress)
 {
     try {
+        using data::RouteOperation;
         data::Transaction transaction(db);
-        if (!lockRoute(db, grupo, rota, QString::number(Recebido)) ||
-            !data::setRouteStatus(db, grupo, rota, Recebido, CargaEmAndamento))
+        if (!data::lockRoute(db, grupo, rota, RouteOperation::InicioCarga) ||
+            !data::moveRoute(db, grupo, rota, RouteOperation::InicioCarga, Recebido, CargaEmAndamento))
             return OperationResult::failure(msgNaoLiberadosCarga(grupo, rota));
 
         const OperationResult written =
@@ -78,18 +66,10 @@ OperationResult GerarRota(data::Database& db, int grupo, int rota, const QString
         if (!written.ok)
             return written;
 
-        SqlQuery loaded(db,
-                        QStringLiteral("update roteiros set rt_ind_leitura = :carregado, rt_data_carga = %1, "
-                                       "rt_carga_coleta = :coleta where rt_grupo = :g and rt_rota = :r "
-                                       "and rt_ind_leitura = :andamento")
-                            .arg(db.dialect().now()));
-        loaded.bind(QStringLiteral(":carregado"), Carregado)
-            .bind(QStringLiteral(":coleta"), apenasColeta ? 1 : 0)
-            .bind(QStringLiteral(":g"), grupo)
-            .bind(QStringLiteral(":r"), rota)
-            .bind(QStringLiteral(":andamento"), CargaEmAndamento)
-            .exec();
-        if (loaded.rowsAffected() != 1) {
+        if (!data::moveRoute(
+                db, grupo, rota, RouteOperation::FimCarga, CargaEmAndamento, Carregado,
+                QStringLiteral("rt_data_carga = %1, rt_carga_coleta = :coleta").arg(db.dialect().now()),
+                {{QStringLiteral(":coleta"), apenasColeta ? 1 : 0}})) {
             QFile::remove(arquivo);
             return OperationResult::failure(msgNaoLiberadosCarga(grupo, rota));
         }
@@ -106,15 +86,11 @@ OperationResult DesfazerRota(data::Database& db, int grupo, int rota)
 {
     try {
         data::Transaction transaction(db);
-        if (!lockRoute(db, grupo, rota, QStringLiteral("%1, %2").arg(Carregado).arg(CargaEmAndamento)))
+        const auto locked = data::lockRoute(db, grupo, rota, data::RouteOperation::DesfazCarga);
+        if (!locked)
             return OperationResult::failure(msgNaoLiberadosDesfazer(grupo, rota));
-        SqlQuery undo(db,
-                      QStringLiteral("update roteiros set rt_ind_leitura = :recebido, rt_data_carga = null "
-                                     "where rt_grupo = :g and rt_rota = :r"));
-        undo.bind(QStringLiteral(":recebido"), Recebido)
-            .bind(QStringLiteral(":g"), grupo)
-            .bind(QStringLiteral(":r"), rota)
-            .exec();
+        data::moveRoute(db, grupo, rota, data::RouteOperation::DesfazCarga, locked->status, Recebido,
+                        QStringLiteral("rt_data_carga = null"));
         transaction.commit();
         return OperationResult::success();
     } catch (const data::DatabaseError& e) {

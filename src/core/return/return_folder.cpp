@@ -4,7 +4,10 @@
 #include "core/app/path_resolver.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/route_lifecycle.h"
+#include "core/data/route_statement.h"
 #include "core/data/sql_query.h"
+#include "core/data/status_codes.h"
 #include "core/data/transaction.h"
 #include "core/load/collector_file_names.h"
 #include "return_fields.h"
@@ -22,12 +25,11 @@ using data::OperationResult;
 
 namespace {
 
-std::vector<RouteReturn> routes(data::Database& db, const QString& statuses, const QString& pasta)
+std::vector<RouteReturn> routes(data::Database& db, data::RouteOperation operation, const QString& pasta)
 {
-    data::SqlQuery q(db,
-                     QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros "
-                                    "where rt_ind_leitura in (%1) order by rt_referencia, rt_grupo, rt_rota")
-                         .arg(statuses));
+    data::SqlQuery q(db, QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros "
+                                        "where %1 order by rt_referencia, rt_grupo, rt_rota")
+                             .arg(data::statusCondition(operation)));
     q.exec();
     std::vector<RouteReturn> list;
     while (q.next()) {
@@ -83,12 +85,12 @@ void backup(const QString& pastaRetorno, const QString& arquivo, const QString& 
 
 std::vector<RouteReturn> RotasAguardandoRetorno(data::Database& db, const QString& pastaRetorno)
 {
-    return routes(db, QStringLiteral("2"), pastaRetorno);
+    return routes(db, data::RouteOperation::Retorno, pastaRetorno);
 }
 
 std::vector<RouteReturn> RotasRetornadas(data::Database& db)
 {
-    return routes(db, QStringLiteral("3, 4"), QString());
+    return routes(db, data::RouteOperation::DesfazRetorno, QString());
 }
 
 std::vector<RouteReturn> ArquivosPendentes(data::Database& db, const QString& pastaRetorno)
@@ -112,30 +114,17 @@ OperationResult DesfazerRetorno(data::Database& db, int grupo, int rota)
 {
     try {
         data::Transaction transaction(db);
-        data::SqlQuery lock(
-            db, QStringLiteral("select rt_ind_leitura from roteiros where rt_grupo = :g and rt_rota = :r "
-                               "and rt_ind_leitura in (3, 4)%1")
-                    .arg(db.dialect().forUpdate()));
-        lock.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
-        int rows = 0;
-        while (lock.next())
-            ++rows;
-        if (rows != 1)
+        const auto locked = data::lockRoute(db, grupo, rota, data::RouteOperation::DesfazRetorno);
+        if (!locked)
             return OperationResult::failure(kMsgRetornoNaoLiberadoDesfazer);
-
-        static const char* const statements[] = {
-            "delete from descarga where dg_grupo = :g and dg_rota = :r",
-            "delete from report_conta where rc_grupo = :g and rc_rota = :r",
-            "delete from medicao where md_grupo = :g and md_rota = :r",
-            "delete from descarga_seg_vias where ds_grupo = :g and ds_rota = :r",
-            "delete from descarga_alteracoes where al_grupo = :g and al_rota = :r",
-            "update roteiros set rt_ind_leitura = 2, rt_data_descarga = null where rt_grupo = :g and rt_rota "
-            "= :r",
-        };
-        for (const char* sql : statements) {
-            data::SqlQuery q(db, QString::fromLatin1(sql));
-            q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
-        }
+        for (const char* sql : {"delete from descarga where dg_grupo = :g and dg_rota = :r",
+                                "delete from report_conta where rc_grupo = :g and rc_rota = :r",
+                                "delete from medicao where md_grupo = :g and md_rota = :r",
+                                "delete from descarga_seg_vias where ds_grupo = :g and ds_rota = :r",
+                                "delete from descarga_alteracoes where al_grupo = :g and al_rota = :r"})
+            data::runOnRoute(db, QString::fromLatin1(sql), grupo, rota);
+        data::moveRoute(db, grupo, rota, data::RouteOperation::DesfazRetorno, locked->status,
+                        data::RouteStatus::Carregado, QStringLiteral("rt_data_descarga = null"));
         transaction.commit();
         return OperationResult::success();
     } catch (const data::DatabaseError& e) {

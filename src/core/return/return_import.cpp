@@ -3,6 +3,8 @@
 #include "core/billing/billing_engine.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/route_lifecycle.h"
+#include "core/data/route_statement.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
 #include "core/data/status_codes.h"
@@ -19,17 +21,6 @@ using data::SqlQuery;
 
 namespace {
 
-// Runs one statement over the route (:g, :r and any extra values bound).
-int onRoute(data::Database& db, const QString& sql, int grupo, int rota, const QVariantMap& values = {})
-{
-    SqlQuery q(db, sql);
-    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-    return q.rowsAffected();
-}
-
 std::vector<int> connectionsWhere(data::Database& db, const QString& condition, int grupo, int rota)
 {
     SqlQuery q(db, QStringLiteral("select dg_matricula from carga, descarga where cg_grupo = dg_grupo "
@@ -41,24 +32,6 @@ std::vector<int> connectionsWhere(data::Database& db, const QString& condition, 
     while (q.next())
         list.push_back(q.toInt(0));
     return list;
-}
-
-bool lockRoute(data::Database& db, int grupo, int rota)
-{
-    SqlQuery q(db, QStringLiteral("select rt_ind_leitura from roteiros where rt_grupo = :g and rt_rota = :r "
-                                  "and rt_ind_leitura = 2%1")
-                       .arg(db.dialect().forUpdate()));
-    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
-    int rows = 0;
-    while (q.next())
-        ++rows;
-    return rows == 1;
-}
-
-QDate routeReference(data::Database& db, int grupo, int rota)
-{
-    SqlQuery q(db, QStringLiteral("select rt_referencia from roteiros where rt_grupo = :g and rt_rota = :r"));
-    return data::dateFromSql(q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).scalar());
 }
 
 // The agent the non-executed connections are put down to when the file held
@@ -91,23 +64,18 @@ std::optional<int> chooseAgent(data::Database& db, int grupo, const QDate& refer
     return codes[static_cast<std::size_t>(chosen)];
 }
 
-// The route goes to 4 when every connection is concluded, else to 3.
-bool writeRouteStatus(data::Database& db, int grupo, int rota)
+// Every connection of the route has a concluded result.
+bool allConcluded(data::Database& db, int grupo, int rota)
 {
     SqlQuery pending(
         db, QStringLiteral("select (select count(*) from carga where cg_grupo = :g and cg_rota = :r) - "
                            "(select count(*) from descarga where dg_grupo = :g and dg_rota = :r "
-                           "and dg_status = 5)"));
-    const bool allConcluded =
-        pending.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).scalar().toInt() < 1;
-    onRoute(db,
-            QStringLiteral("update roteiros set rt_ind_leitura = :status, rt_data_descarga = %1 "
-                           "where rt_grupo = :g and rt_rota = :r")
-                .arg(db.dialect().now()),
-            grupo, rota,
-            {{QStringLiteral(":status"),
-              allConcluded ? data::RouteStatus::Finalizado : data::RouteStatus::Retornado}});
-    return allConcluded;
+                           "and dg_status = :concluida)"));
+    return pending.bind(QStringLiteral(":g"), grupo)
+               .bind(QStringLiteral(":r"), rota)
+               .bind(QStringLiteral(":concluida"), data::ConnectionStatus::Concluida)
+               .scalar()
+               .toInt() < 1;
 }
 
 void insertNonExecuted(data::Database& db, int grupo, int rota, int agente)
@@ -117,54 +85,69 @@ void insertNonExecuted(data::Database& db, int grupo, int rota, int agente)
     const QString firstReading = QStringLiteral(
         "coalesce((select min(dg_data_leitura) from descarga where dg_grupo = :g and dg_rota = :r), "
         "(select rt_leitura_prev from roteiros where rt_grupo = :g and rt_rota = :r))");
-    onRoute(db,
-            QStringLiteral(
-                "insert into descarga (dg_grupo, dg_setor, dg_rota, dg_referencia, dg_matricula, "
-                "dg_situacao_consumo, dg_dias_consumo, dg_flag_calculada, dg_flag_emitida, dg_flag_cortado, "
-                "dg_flag_aviso, dg_forma_entrega, dg_data_leitura, dg_vias, dg_motivo_nao_faturamento, "
-                "dg_status, dg_agente, dg_flag_fraude) "
-                "select C.cg_grupo, C.cg_setor, C.cg_rota, C.cg_referencia, C.cg_matricula, 13, %1, "
-                "'N', 'N', 'N', 'N', 7, %2, 3, 6, 0, :agente, 'N' from carga C "
-                "where C.cg_grupo = :g and C.cg_rota = :r and C.cg_matricula not in "
-                "(select dg_matricula from descarga where dg_grupo = :g and dg_rota = :r)")
-                .arg(d.dayDiff(QStringLiteral("C.cg_data_leit_ant"), firstReading), firstReading),
-            grupo, rota, {{QStringLiteral(":agente"), agente}});
+    data::runOnRoute(
+        db,
+        QStringLiteral(
+            "insert into descarga (dg_grupo, dg_setor, dg_rota, dg_referencia, dg_matricula, "
+            "dg_situacao_consumo, dg_dias_consumo, dg_flag_calculada, dg_flag_emitida, dg_flag_cortado, "
+            "dg_flag_aviso, dg_forma_entrega, dg_data_leitura, dg_vias, dg_motivo_nao_faturamento, "
+            "dg_status, dg_agente, dg_flag_fraude) "
+            "select C.cg_grupo, C.cg_setor, C.cg_rota, C.cg_referencia, C.cg_matricula, :semLeitura, %1, "
+            "'N', 'N', 'N', 'N', :naoExecutada, %2, :analise, :naoRealizada, :aguardando, :agente, 'N' "
+            "from carga C where C.cg_grupo = :g and C.cg_rota = :r and C.cg_matricula not in "
+            "(select dg_matricula from descarga where dg_grupo = :g and dg_rota = :r)")
+            .arg(d.dayDiff(QStringLiteral("C.cg_data_leit_ant"), firstReading), firstReading),
+        grupo, rota,
+        {{QStringLiteral(":agente"), agente},
+         {QStringLiteral(":semLeitura"), data::SituacaoConsumo::SemLeitura},
+         {QStringLiteral(":naoExecutada"), data::FormaEntrega::NaoExecutada},
+         {QStringLiteral(":analise"), data::Vias::EnviadaParaAnalise},
+         {QStringLiteral(":naoRealizada"), data::MotivoNaoFaturamento::LeituraNaoRealizada},
+         {QStringLiteral(":aguardando"), data::ConnectionStatus::AguardandoLeitura}});
 }
 
-void officeWork(data::Database& db, int grupo, int rota, data::ProgressSink* progress)
+void officeWork(data::Database& db, int grupo, int rota)
 {
+    using namespace data::ConnectionStatus;
     billing::BillingEngine engine(db);
-    const std::vector<int> toCalculate = connectionsWhere(db, QStringLiteral("dg_status = 1"), grupo, rota);
-    for (int matricula : toCalculate) {
+    for (int matricula : connectionsWhere(db, QStringLiteral("dg_status = %1").arg(ACalcular), grupo, rota))
         engine.RecalcularLigacao(matricula, grupo, rota);
-        if (progress)
-            progress->advance(1);
-    }
-    const std::vector<int> toEmit = connectionsWhere(
-        db, QStringLiteral("(dg_status = 2 or dg_vias = 4) and cg_flag_emite_conta = 'S'"), grupo, rota);
+    const std::vector<int> toEmit =
+        connectionsWhere(db,
+                         QStringLiteral("(dg_status = %1 or dg_vias = %2) and cg_flag_emite_conta = 'S'")
+                             .arg(AEmitir)
+                             .arg(data::Vias::EmitirNoEscritorio),
+                         grupo, rota);
     for (int matricula : toEmit) {
         engine.GerarDadosConta(matricula, grupo, rota);
-        onRoute(
+        data::runOnRoute(
             db,
             QStringLiteral("update descarga set dg_flag_emitida = 'O' where dg_grupo = :g and dg_rota = :r "
                            "and dg_matricula = :m"),
             grupo, rota, {{QStringLiteral(":m"), matricula}});
     }
-    onRoute(db,
-            QStringLiteral(
-                "update descarga set dg_status = 5 where dg_grupo = :g and dg_rota = :r and dg_status = 2"),
-            grupo, rota);
+    data::runOnRoute(
+        db,
+        QStringLiteral(
+            "update descarga set dg_status = %1 where dg_grupo = :g and dg_rota = :r and dg_status = %2")
+            .arg(Concluida)
+            .arg(AEmitir),
+        grupo, rota);
     // A concluded member of a set of type 2, 3, 8 or 9 waits while its set is in critique.
-    onRoute(db,
-            QStringLiteral(
-                "update descarga set dg_status = 1 where dg_grupo = :g and dg_rota = :r and dg_status = 5 "
-                "and dg_matricula in (select C.cg_matricula from carga C where C.cg_grupo = :g "
-                "and C.cg_rota = :r and C.cg_ident_consumidor in (2, 3, 8, 9) and C.cg_matricula_pai in "
-                "(select distinct C2.cg_matricula_pai from descarga D2, carga C2 where D2.dg_grupo = :g "
-                "and D2.dg_rota = :r and D2.dg_status = 4 and C2.cg_matricula_pai > 0 "
-                "and C2.cg_grupo = D2.dg_grupo and C2.cg_rota = D2.dg_rota "
-                "and C2.cg_matricula = D2.dg_matricula))"),
-            grupo, rota);
+    data::runOnRoute(
+        db,
+        QStringLiteral(
+            "update descarga set dg_status = %1 where dg_grupo = :g and dg_rota = :r and dg_status = %2 "
+            "and dg_matricula in (select C.cg_matricula from carga C where C.cg_grupo = :g "
+            "and C.cg_rota = :r and C.cg_ident_consumidor in (2, 3, 8, 9) and C.cg_matricula_pai in "
+            "(select distinct C2.cg_matricula_pai from descarga D2, carga C2 where D2.dg_grupo = :g "
+            "and D2.dg_rota = :r and D2.dg_status = %3 and C2.cg_matricula_pai > 0 "
+            "and C2.cg_grupo = D2.dg_grupo and C2.cg_rota = D2.dg_rota "
+            "and C2.cg_matricula = D2.dg_matricula))")
+            .arg(ACalcular)
+            .arg(Concluida)
+            .arg(EmCritica),
+        grupo, rota);
 }
 
 } // namespace
@@ -177,11 +160,12 @@ ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest
     const int r = request.rota;
     try {
         data::Transaction transaction(db);
-        if (!lockRoute(db, g, r)) {
+        const auto locked = data::lockRoute(db, g, r, data::RouteOperation::Retorno);
+        if (!locked) {
             result.resultado = OperationResult::failure(kMsgRoteiroNaoLiberado);
             return result;
         }
-        const QDate referencia = routeReference(db, g, r);
+        const QDate referencia = locked->referencia;
 
         QFile file(request.arquivo);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -206,17 +190,19 @@ ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest
             progress->advance(1);
 
         // Sectors the file does not carry come from the connections.
-        onRoute(db,
-                QStringLiteral(
-                    "update descarga set dg_setor = (select max(cg_setor) from carga where cg_grupo = :g "
-                    "and cg_rota = :r and cg_matricula = dg_matricula) where dg_grupo = :g "
-                    "and dg_rota = :r and dg_setor is null"),
-                g, r);
-        onRoute(db,
-                QStringLiteral("update descarga_seg_vias set ds_setor = (select max(cg_setor) from carga "
-                               "where cg_grupo = :g and cg_rota = :r and cg_matricula = ds_matricula) "
-                               "where ds_grupo = :g and ds_rota = :r and ds_setor is null"),
-                g, r);
+        data::runOnRoute(
+            db,
+            QStringLiteral(
+                "update descarga set dg_setor = (select max(cg_setor) from carga where cg_grupo = :g "
+                "and cg_rota = :r and cg_matricula = dg_matricula) where dg_grupo = :g "
+                "and dg_rota = :r and dg_setor is null"),
+            g, r);
+        data::runOnRoute(
+            db,
+            QStringLiteral("update descarga_seg_vias set ds_setor = (select max(cg_setor) from carga "
+                           "where cg_grupo = :g and cg_rota = :r and cg_matricula = ds_matricula) "
+                           "where ds_grupo = :g and ds_rota = :r and ds_setor is null"),
+            g, r);
 
         const QDate mesDoArquivo =
             QDate::fromString(read.referencia + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
@@ -228,49 +214,62 @@ ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest
         }
         insertNonExecuted(db, g, r, *agente);
 
-        onRoute(db,
-                QStringLiteral(
-                    "update descarga set dg_vias = 1 where dg_grupo = :g and dg_rota = :r and dg_vias = 0 "
-                    "and dg_flag_emitida = 'S' and dg_flag_calculada = 'S'"),
-                g, r);
-        onRoute(
+        using namespace data::ConnectionStatus;
+        // Emitted in the field without a copy count: one copy, handed over at emission.
+        data::runOnRoute(
             db,
-            QStringLiteral("update descarga set dg_forma_entrega = 8 where dg_grupo = :g and dg_rota = :r "
-                           "and dg_forma_entrega = 0 and dg_flag_emitida = 'S' and dg_flag_calculada = 'S'"),
+            QStringLiteral("update descarga set dg_vias = %1 where dg_grupo = :g and dg_rota = :r "
+                           "and dg_vias = %2 and dg_flag_emitida = 'S' and dg_flag_calculada = 'S'")
+                .arg(data::Vias::EmitidaUmaVez)
+                .arg(data::Vias::Nenhuma),
             g, r);
-        onRoute(
+        data::runOnRoute(
             db,
-            QStringLiteral("update descarga set dg_forma_entrega = 8 where dg_grupo = :g and dg_rota = :r "
-                           "and dg_forma_entrega = 0 and dg_vias in (1, 2)"),
+            QStringLiteral("update descarga set dg_forma_entrega = %1 where dg_grupo = :g "
+                           "and dg_rota = :r and dg_forma_entrega = %2 and dg_flag_emitida = 'S' "
+                           "and dg_flag_calculada = 'S'")
+                .arg(data::FormaEntrega::EntregueNaEmissao)
+                .arg(data::FormaEntrega::NaoInformada),
             g, r);
-        onRoute(db,
-                QStringLiteral("delete from descarga_alteracoes where al_grupo = :g and al_rota = :r "
-                               "and trim(coalesce(al_descricao, '')) = ''"),
-                g, r);
+        data::runOnRoute(db,
+                         QStringLiteral("update descarga set dg_forma_entrega = %1 where dg_grupo = :g "
+                                        "and dg_rota = :r and dg_forma_entrega = %2 and dg_vias in (%3, %4)")
+                             .arg(data::FormaEntrega::EntregueNaEmissao)
+                             .arg(data::FormaEntrega::NaoInformada)
+                             .arg(data::Vias::EmitidaUmaVez)
+                             .arg(data::Vias::EmitidaDuasVezes),
+                         g, r);
+        data::runOnRoute(
+            db,
+            QStringLiteral("delete from descarga_alteracoes where al_grupo = :g and al_rota = :r "
+                           "and trim(coalesce(al_descricao, '')) = ''"),
+            g, r);
 
-        if (!writeRouteStatus(db, g, r)) {
+        if (!allConcluded(db, g, r)) {
             try {
                 // Connections nobody read: to critique, or calculated from their set.
-                onRoute(
-                    db,
-                    QStringLiteral("update descarga set dg_status = 4 where dg_grupo = :g and dg_rota = :r "
-                                   "and dg_status = 0 and dg_matricula in (select cg_matricula from carga "
-                                   "where cg_grupo = :g and cg_rota = :r and cg_virtual = 'N')"),
-                    g, r);
-                onRoute(
-                    db,
-                    QStringLiteral("update descarga set dg_status = 1 where dg_grupo = :g and dg_rota = :r "
-                                   "and dg_status = 0 and dg_matricula in (select cg_matricula from carga "
-                                   "where cg_grupo = :g and cg_rota = :r and cg_virtual = 'S')"),
-                    g, r);
+                for (const auto& [virtualMembro, status] :
+                     {std::pair{"N", EmCritica}, std::pair{"S", ACalcular}})
+                    data::runOnRoute(db,
+                                     QStringLiteral("update descarga set dg_status = %1 where dg_grupo = :g "
+                                                    "and dg_rota = :r and dg_status = %2 and dg_matricula in "
+                                                    "(select cg_matricula from carga where cg_grupo = :g "
+                                                    "and cg_rota = :r and cg_virtual = '%3')")
+                                         .arg(status)
+                                         .arg(AguardandoLeitura)
+                                         .arg(QLatin1String(virtualMembro)),
+                                     g, r);
             } catch (const data::DatabaseError& e) {
                 result.resultado = OperationResult::failure(erroNaoExecutados(e));
                 return result;
             }
         }
 
-        officeWork(db, g, r, nullptr);
-        writeRouteStatus(db, g, r);
+        officeWork(db, g, r);
+        // The route goes to 4 when every connection is concluded, else to 3.
+        data::moveRoute(db, g, r, data::RouteOperation::Retorno, locked->status,
+                        allConcluded(db, g, r) ? data::RouteStatus::Finalizado : data::RouteStatus::Retornado,
+                        QStringLiteral("rt_data_descarga = %1").arg(db.dialect().now()));
         transaction.commit();
         if (progress)
             progress->advance(1);

@@ -82,7 +82,7 @@ TfrmTeste::TfrmTeste(Workstation& workstation, QWidget* parent)
          }},
         {"btnFinalizar", "Finalizar", 3, 0, "Problemas no Finalizar Roteiro!",
          [&db, group, route](data::ProgressSink&) {
-             return critique::FinalizarRoteiro(db, group(), route());
+             return critique::FinalizarRoteiro(db, group(), route()).ok;
          }},
         {"btnTransmissao", "Transmissão", 4, 0, "Problemas na Transmissão!",
          [&db, group, route](data::ProgressSink& p) {
