@@ -77,10 +77,8 @@ int runUndoLoad(CliContext& context)
     if (!session)
         return kExitFailed;
     TerminalProgress progress(context.err);
-    QStringList warnings;
-    const load::GroupLoadResult result =
-        load::DesfazerCargaGrupo(session->db(), *group, &progress, &warnings);
-    for (const QString& warning : warnings)
+    const load::GroupLoadResult result = load::DesfazerCargaGrupo(session->db(), *group, &progress);
+    for (const QString& warning : result.avisos)
         context.fail(warning);
     if (!result.resultado.ok)
         return groupFailure(context, result);

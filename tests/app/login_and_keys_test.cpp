@@ -62,7 +62,7 @@ TEST_F(LoginAndKeysTest, LoginChecksKeyThenPasswordThenStatus)
 
 TEST_F(LoginAndKeysTest, AChangedPasswordTakesEffectAtOnce)
 {
-    AlterarSenha(db(), "ADMIN", "nova");
+    EXPECT_TRUE(AlterarSenha(db(), "ADMIN", "nova").ok);
     EXPECT_EQ(VerificarLogin(db(), "ADMIN", "KWIRD").outcome, LoginOutcome::SenhaNaoConfere);
     EXPECT_EQ(VerificarLogin(db(), "ADMIN", "NOVA").outcome, LoginOutcome::Aceito);
 }
@@ -81,7 +81,7 @@ TEST_F(LoginAndKeysTest, ANewKeyLogsInWithTheDefaultPasswordAndSeesOnlyTheTopLev
 TEST_F(LoginAndKeysTest, GrantedEntriesAppearAtTheNextMenuBuild)
 {
     const int recepcao = scalar("select ac_id from acesso where ac_name = 'frmRecepcao'").toInt();
-    GravarAcessos(db(), "MARIA", {{recepcao, true}});
+    EXPECT_TRUE(GravarAcessos(db(), "MARIA", {{recepcao, true}}).ok);
     EXPECT_TRUE(LerAcessos(db(), "MARIA").value(recepcao));
     EXPECT_TRUE(visibleMenu("MARIA").contains("  &Recepção de Grupo"));
     EXPECT_FALSE(visibleMenu("MARIA").contains("  &Desfazer Recepção"));

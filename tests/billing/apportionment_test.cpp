@@ -56,7 +56,7 @@ TEST_P(RateioTest, WritesTheSetsApportionedAndAdjustedConsumption)
     const RateioCase& c = GetParam();
     inserirMembros(c.membros);
     BillingEngine engine(db());
-    EXPECT_TRUE(engine.CalcularRateio(c.chamada, 1, 1, true));
+    engine.CalcularRateio(c.chamada, 1, 1, true);
     for (const Esperado& e : c.esperados) {
         EXPECT_EQ(valor("dg_consumo_ajustado", e.matricula), e.ajustado) << e.matricula;
         EXPECT_EQ(valor("dg_consumo_ajustado_esg", e.matricula), e.ajustado) << e.matricula;

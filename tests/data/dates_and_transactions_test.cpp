@@ -92,6 +92,24 @@ TEST_F(DataLayerTest, AnInnerFailureMakesTheOuterCommitRollBack)
     EXPECT_EQ(scalar("select count(*) from categorias").toInt(), 0);
 }
 
+// An inner guard is a savepoint: what it rolls back is gone at once, and the
+// outer work, even after an error of the inner one, still commits.
+TEST_F(DataLayerTest, AnInnerRollbackUndoesOnlyTheInnerWork)
+{
+    Transaction outer(db());
+    exec("insert into categorias (ct_codigo) values (1)");
+    {
+        Transaction inner(db());
+        exec("insert into categorias (ct_codigo) values (2)");
+        EXPECT_THROW(exec("insert into no_such_table values (1)"), DatabaseError);
+        inner.rollback();
+    }
+    EXPECT_EQ(scalar("select count(*) from categorias").toInt(), 1);
+    exec("insert into categorias (ct_codigo) values (3)");
+    outer.commit();
+    EXPECT_EQ(scalar("select sum(ct_codigo) from categorias").toInt(), 4);
+}
+
 TEST_F(DataLayerTest, AFailedStatementReportsTheDatabasesText)
 {
     try {

@@ -1,7 +1,9 @@
 #include "login.h"
 
 #include "core/data/database.h"
+#include "core/data/database_error.h"
 #include "core/data/sql_query.h"
+#include "messages.h"
 #include "password_hash.h"
 #include "settings.h"
 
@@ -26,12 +28,17 @@ Operador IdentificarOperador(const Settings& settings, const QString& chave, con
     return {key, settings.isSpecialUser(key), settings.unlocksBatch(key, senhaDigitada)};
 }
 
-void AlterarSenha(data::Database& db, const QString& chave, const QString& novaSenha)
+data::OperationResult AlterarSenha(data::Database& db, const QString& chave, const QString& novaSenha)
 {
-    data::SqlQuery q(db, QStringLiteral("update chave set ch_senha = :senha where ch_chave = :chave"));
-    q.bind(QStringLiteral(":senha"), hashPassword(novaSenha))
-        .bind(QStringLiteral(":chave"), chave.toUpper())
-        .exec();
+    try {
+        data::SqlQuery q(db, QStringLiteral("update chave set ch_senha = :senha where ch_chave = :chave"));
+        q.bind(QStringLiteral(":senha"), hashPassword(novaSenha))
+            .bind(QStringLiteral(":chave"), chave.toUpper())
+            .exec();
+        return data::OperationResult::success();
+    } catch (const data::DatabaseError& e) {
+        return data::OperationResult::failure(unexpectedError(QStringLiteral(" ao alterar a senha."), e));
+    }
 }
 
 } // namespace tarvelo::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/operation.h"
+
 #include <QString>
 
 namespace tarvelo::data {
@@ -38,6 +40,6 @@ struct Operador {
 Operador IdentificarOperador(const Settings& settings, const QString& chave, const QString& senhaDigitada);
 
 // Stores a new password for the key (hashed, upper case), at once.
-void AlterarSenha(data::Database& db, const QString& chave, const QString& novaSenha);
+data::OperationResult AlterarSenha(data::Database& db, const QString& chave, const QString& novaSenha);
 
 } // namespace tarvelo::app

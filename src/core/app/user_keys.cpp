@@ -80,8 +80,8 @@ try {
     return data::OperationResult::failure(unexpectedError(kOndeExcluir, e));
 }
 
-void GravarAcessos(data::Database& db, const QString& chave, const QMap<int, bool>& grants)
-{
+data::OperationResult GravarAcessos(data::Database& db, const QString& chave, const QMap<int, bool>& grants)
+try {
     data::Transaction transaction(db);
     SqlQuery update(
         db, QStringLiteral(
@@ -92,6 +92,9 @@ void GravarAcessos(data::Database& db, const QString& chave, const QMap<int, boo
             .bind(QStringLiteral(":id"), it.key())
             .exec();
     transaction.commit();
+    return data::OperationResult::success();
+} catch (const data::DatabaseError& e) {
+    return data::OperationResult::failure(unexpectedError(QStringLiteral(" ao gravar os acessos."), e));
 }
 
 QMap<int, bool> LerAcessos(data::Database& db, const QString& chave)

@@ -33,7 +33,7 @@ data::OperationResult AlterarChave(data::Database& db, const UserKey& key, const
 data::OperationResult ExcluirChave(data::Database& db, const QString& chave, const QString& operador);
 
 // Writes the grant state of each entry (ac_id -> granted) that has a grant row for the key.
-void GravarAcessos(data::Database& db, const QString& chave, const QMap<int, bool>& grants);
+data::OperationResult GravarAcessos(data::Database& db, const QString& chave, const QMap<int, bool>& grants);
 
 // The key's grant rows: ac_id -> granted.
 QMap<int, bool> LerAcessos(data::Database& db, const QString& chave);

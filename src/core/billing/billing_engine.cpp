@@ -281,11 +281,10 @@ void BillingEngine::ratearEGravar(Conjunto& conjunto, bool copiarFlags)
     }
 }
 
-bool BillingEngine::CalcularRateio(int matricula, int grupo, int rota, bool copiarFlags)
+void BillingEngine::CalcularRateio(int matricula, int grupo, int rota, bool copiarFlags)
 {
     Conjunto conjunto = carregarConjunto(matricula, grupo, rota);
     ratearEGravar(conjunto, copiarFlags);
-    return true;
 }
 
 bool BillingEngine::RecalcularLigacao(int matricula, int grupo, int rota)

@@ -45,7 +45,7 @@ public:
 
     // Apportionment within a set; any member names the set.
     bool ValidarConjunto(int matricula, int grupo, int rota);
-    bool CalcularRateio(int matricula, int grupo, int rota, bool copiarFlags);
+    void CalcularRateio(int matricula, int grupo, int rota, bool copiarFlags);
 
     // Bill calculation of a connection to be calculated (status 1): checks
     // and apportions its set, then calculates it. false, writing nothing,

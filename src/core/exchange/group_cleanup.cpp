@@ -1,11 +1,18 @@
 #include "group_cleanup.h"
 
+#include "core/app/messages.h"
 #include "core/data/database.h"
+#include "core/data/database_error.h"
 #include "core/data/sql_query.h"
+#include "core/data/transaction.h"
 
 namespace tarvelo::exchange {
 
-void LimparGrupo(data::Database& db, int grupo)
+namespace {
+const QString kOndeLimparBanco = QStringLiteral(" ao Limpar o Banco.");
+}
+
+void inTransaction::LimparGrupo(data::Database& db, int grupo)
 {
     static const char* const tables[][2] = {
         {"agentes", "ag_grupo"},
@@ -31,6 +38,18 @@ void LimparGrupo(data::Database& db, int grupo)
         data::SqlQuery remove(db, QStringLiteral("delete from %1 where %2 = :grupo")
                                       .arg(QLatin1String(table), QLatin1String(column)));
         remove.bind(QStringLiteral(":grupo"), grupo).exec();
+    }
+}
+
+data::OperationResult LimparBanco(data::Database& db, int grupo)
+{
+    try {
+        data::Transaction transaction(db);
+        inTransaction::LimparGrupo(db, grupo);
+        transaction.commit();
+        return data::OperationResult::success();
+    } catch (const data::DatabaseError& e) {
+        return data::OperationResult::failure(app::unexpectedError(kOndeLimparBanco, e));
     }
 }
 

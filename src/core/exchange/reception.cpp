@@ -115,11 +115,11 @@ OperationResult Recepcao(data::Database& db, int grupo, data::ProgressSink* prog
         if (lockedOfferRows(db, grupo, false) != 1)
             return OperationResult::failure(msgGrupoInexistente(grupo));
         try {
-            LimparGrupo(db, grupo);
+            inTransaction::LimparGrupo(db, grupo);
         } catch (const data::DatabaseError&) {
             return OperationResult::failure(kMsgErroLimparBanco);
         }
-        CopiarGrupo(db, grupo, *referencia, [&progress] { progress.step(); });
+        inTransaction::CopiarGrupo(db, grupo, *referencia, [&progress] { progress.step(); });
 
         const QStringList differing = ConferirQuantidades(db, grupo);
         progress.step();
@@ -130,7 +130,7 @@ OperationResult Recepcao(data::Database& db, int grupo, data::ProgressSink* prog
         }
         progress.step();
 
-        RemoverTransmissaoGrupo(db, grupo);
+        inTransaction::RemoverTransmissaoGrupo(db, grupo);
         SqlQuery mark(db, QStringLiteral("update pentora.IDA_GRUPOS set Data_Processamento = %1 "
                                          "where Grupo = :g and Data_Processamento is null")
                               .arg(db.dialect().now()));
@@ -163,7 +163,7 @@ OperationResult DesfazRecepcao(data::Database& db, int grupo, data::ProgressSink
                 return OperationResult::failure(kMsgRoteirosNaoLiberados);
         progress.step();
 
-        LimparGrupo(db, grupo);
+        inTransaction::LimparGrupo(db, grupo);
         SqlQuery reopen(
             db, QStringLiteral("update pentora.IDA_GRUPOS set Data_Processamento = null where Grupo = :g"));
         reopen.bind(QStringLiteral(":g"), grupo).exec();

@@ -259,8 +259,8 @@ std::vector<CopyStatement> copyStatements(const data::Dialect& d)
     };
 }
 
-void CopiarGrupo(data::Database& db, int grupo, const QDate& referencia,
-                 const std::function<void()>& afterEach)
+void inTransaction::CopiarGrupo(data::Database& db, int grupo, const QDate& referencia,
+                                const std::function<void()>& afterEach)
 {
     for (const CopyStatement& statement : copyStatements(db.dialect())) {
         data::SqlQuery copy(db, statement.sql);

@@ -23,9 +23,11 @@ struct CopyStatement {
 // In the order the reception runs them.
 std::vector<CopyStatement> copyStatements(const data::Dialect& dialect);
 
+namespace inTransaction {
 // Runs every copy statement for the group, calling `afterEach` after each.
 void CopiarGrupo(data::Database& db, int grupo, const QDate& referencia,
                  const std::function<void()>& afterEach);
+} // namespace inTransaction
 
 // The exchange tables whose row count for the group differs from what the
 // local tables received (named as the findings name them).

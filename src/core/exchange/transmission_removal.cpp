@@ -5,7 +5,7 @@
 
 namespace tarvelo::exchange {
 
-void RemoverTransmissaoGrupo(data::Database& db, int grupo)
+void inTransaction::RemoverTransmissaoGrupo(data::Database& db, int grupo)
 {
     static const char* const statements[] = {
         "delete from pentora.VOLTA_LEITURA where Grupo = :g",

@@ -156,13 +156,12 @@ GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& requ
     return result;
 }
 
-GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::ProgressSink* total,
-                                   QStringList* avisos)
+GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::ProgressSink* total)
 {
     GroupLoadResult result;
     const OperationResult movement = DesfazerMovimento(db, grupo);
-    if (!movement.ok && avisos)
-        *avisos << movement.message << kMsgTentarDesfazer;
+    if (!movement.ok)
+        result.avisos << movement.message << kMsgTentarDesfazer;
 
     std::vector<data::RouteKey> routes;
     try {

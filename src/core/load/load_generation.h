@@ -28,7 +28,8 @@ data::OperationResult DesfazerMovimento(data::Database& db, int grupo);
 struct GroupLoadResult {
     data::OperationResult resultado;
     QString segundaMensagem;
-    int rotas = 0; // routes loaded
+    int rotas = 0;      // routes loaded
+    QStringList avisos; // what went wrong that did not stop the run (the on-line load's undo)
 };
 
 struct GroupLoadRequest {
@@ -49,8 +50,7 @@ GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& requ
 
 // The undo-load window's processing: the group's on-line load is removed
 // (a failure there is reported and the undo goes on), then every route at 2
-// or 6 goes back to 1. `avisos` collects the messages of a failed movement undo.
-GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::ProgressSink* total = nullptr,
-                                   QStringList* avisos = nullptr);
+// or 6 goes back to 1.
+GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::ProgressSink* total = nullptr);
 
 } // namespace tarvelo::load

@@ -165,13 +165,10 @@ bool TfrmTabChaveAcesso::gravar()
     for (auto it = m_grants.cbegin(); it != m_grants.cend(); ++it)
         if (QCheckBox* box = m_boxes.value(it.key()))
             grants.insert(it.key(), box->isChecked());
-    try {
-        app::GravarAcessos(workstation().db(), currentKey(), grants);
-    } catch (const data::DatabaseError& e) {
-        workstation().showDatabaseError(QStringLiteral(" ao gravar os acessos."), e);
-        return false;
-    }
-    return true;
+    const data::OperationResult result = app::GravarAcessos(workstation().db(), currentKey(), grants);
+    if (!result.ok)
+        workstation().prompter().error(result.message);
+    return result.ok;
 }
 
 } // namespace tarvelo::gui

@@ -119,8 +119,14 @@ void TfrmLogin::confirmar()
             refocus(m_novaSenha);
             return;
         }
-        if (!m_novaSenha->text().isEmpty() && prompter.confirm(app::kMsgConfirmaAlteracaoSenha))
-            app::AlterarSenha(m_workstation.db(), m_chave->text(), m_novaSenha->text());
+        if (!m_novaSenha->text().isEmpty() && prompter.confirm(app::kMsgConfirmaAlteracaoSenha)) {
+            const data::OperationResult changed =
+                app::AlterarSenha(m_workstation.db(), m_chave->text(), m_novaSenha->text());
+            if (!changed.ok) {
+                prompter.error(changed.message);
+                return;
+            }
+        }
     } catch (const data::DatabaseError& e) {
         m_workstation.showDatabaseError(QStringLiteral(" ao validar o usuário."), e);
         return;

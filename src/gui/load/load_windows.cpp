@@ -73,10 +73,8 @@ ListOperationWindow::Outcome TfrmDesfazCarga::run(const QString& line, data::Pro
                                                   data::ProgressSink&)
 {
     const int group = groupOfLine(line);
-    QStringList warnings;
-    const load::GroupLoadResult result =
-        load::DesfazerCargaGrupo(workstation().db(), group, &progress, &warnings);
-    for (const QString& warning : warnings)
+    const load::GroupLoadResult result = load::DesfazerCargaGrupo(workstation().db(), group, &progress);
+    for (const QString& warning : result.avisos)
         workstation().prompter().error(warning);
     return {result.resultado, result.segundaMensagem, QStringLiteral("Grupo %1 Processado.").arg(group)};
 }

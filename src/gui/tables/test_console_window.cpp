@@ -93,12 +93,7 @@ TfrmTeste::TfrmTeste(Workstation& workstation, QWidget* parent)
              return exchange::DesfazerTransmissao(db, group(), route()).ok;
          }},
         {"btnLimparBanco", "LimparBanco", 5, 0, nullptr,
-         [&db, group](data::ProgressSink&) {
-             data::Transaction transaction(db);
-             exchange::LimparGrupo(db, group());
-             transaction.commit();
-             return true;
-         }},
+         [&db, group](data::ProgressSink&) { return exchange::LimparBanco(db, group()).ok; }},
         {"btnStatus", "Status", 5, 1, nullptr, [](data::ProgressSink&) { return true; }},
     };
     auto* grid = new QGridLayout;
