@@ -58,7 +58,9 @@ int main(int argc, char* argv[])
     app::InstalarDadosPadrao(session.db(), settings);
 
     Quiet prompter;
-    const cycle::CycleResult result = cycle::ExecutarCiclo(session, options, prompter);
+    options.pastaCarga = session.paths().toLocal(session.parameters().loadFolder());
+    options.pastaRetorno = session.paths().toLocal(session.parameters().returnFolder());
+    const cycle::CycleResult result = cycle::ExecutarCiclo(session.db(), options, prompter);
     std::printf("%-12s %9s %9s %9s %7s\n", "stage", "rows", "seconds", "floor", "ratio");
     double total = 0, totalFloor = 0;
     for (const cycle::CycleStage& stage : result.estagios) {

@@ -61,12 +61,16 @@ int CliContext::usage(const QString& message) const
     return kExitUsage;
 }
 
-std::unique_ptr<app::Session> CliContext::openSession() const
+std::unique_ptr<CliSession> CliContext::openSession() const
 {
     try {
-        return std::make_unique<app::Session>(settings(), app::Session::Mode::OpenExisting);
+        return std::make_unique<CliSession>(
+            std::make_unique<app::Session>(settings(), app::Session::Mode::OpenExisting), dryRun, out);
     } catch (const app::SettingsError& e) {
         fail(e.message());
+        return nullptr;
+    } catch (const data::DatabaseError& e) {
+        fail(e);
         return nullptr;
     } catch (const app::SessionError& e) {
         fail(e.detail().isEmpty() || e.message().contains(e.detail())
@@ -76,7 +80,7 @@ std::unique_ptr<app::Session> CliContext::openSession() const
     }
 }
 
-std::unique_ptr<app::Session> CliContext::initialise() const
+std::unique_ptr<CliSession> CliContext::initialise() const
 {
     if (!data::createPrivateFolder(dataFolder)) {
         fail(QStringLiteral("Não foi possível criar a pasta de dados %1.").arg(dataFolder));
@@ -84,11 +88,10 @@ std::unique_ptr<app::Session> CliContext::initialise() const
     }
     try {
         app::Settings::writeDefaults(dataFolder);
-        auto session = std::make_unique<app::Session>(settings(), app::Session::Mode::CreateOrUpgrade);
-        app::InstalarDadosPadrao(session->db(), session->settings());
+        auto session = app::IniciarSessao(settings());
         app::CriarPastasIniciais(session->paths());
         app::InstalarLogotipo(session->paths().toLocal(session->parameters().logoPath()));
-        return session;
+        return std::make_unique<CliSession>(std::move(session), dryRun, out);
     } catch (const app::SettingsError& e) {
         fail(e.message());
     } catch (const app::SessionError& e) {

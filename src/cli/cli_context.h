@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli_session.h"
 #include "core/app/session.h"
 #include "core/data/operation.h"
 
@@ -23,6 +24,7 @@ struct CliContext {
     QStringList arguments; // the command's own, without its name
     QTextStream& out;
     QTextStream& err;
+    bool dryRun = false; // --dry-run: count what would change, then roll back
 
     app::Settings settings() const { return app::Settings::load(dataFolder); }
 
@@ -34,10 +36,10 @@ struct CliContext {
     int usage(const QString& message) const;
 
     // Opens the initialised databases; on failure prints why and returns nothing.
-    std::unique_ptr<app::Session> openSession() const;
+    std::unique_ptr<CliSession> openSession() const;
     // Makes the data folder ready, as `init` does (databases, settings,
     // installation data, folders, logo), and opens it; on failure prints why.
-    std::unique_ptr<app::Session> initialise() const;
+    std::unique_ptr<CliSession> initialise() const;
 
     // Parses the command's arguments; on a usage error prints it and returns false.
     bool parse(QCommandLineParser& parser, const QString& commandName) const;

@@ -31,10 +31,13 @@ int runCycle(CliContext& context)
     if (!session)
         return kExitFailed;
     options.operador = app::IdentificarOperador(session->settings(), context.user, {});
+    options.pastaCarga = session->outputFolder(session->paths().toLocal(session->parameters().loadFolder()));
+    options.pastaRetorno =
+        session->outputFolder(session->paths().toLocal(session->parameters().returnFolder()));
     try {
         CliPrompter prompter(context.err);
         TerminalProgress progress(context.err);
-        const cycle::CycleResult result = cycle::ExecutarCiclo(*session, options, prompter, &progress);
+        const cycle::CycleResult result = cycle::ExecutarCiclo(session->db(), options, prompter, &progress);
         context.out << "Grupo " << result.grupo << Qt::endl;
         for (const cycle::CycleStage& stage : result.estagios)
             context.out << QStringLiteral("%1 %2 linhas %3 s")

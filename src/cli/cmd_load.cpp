@@ -7,6 +7,7 @@
 #include "simulator/field_simulator.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -48,15 +49,20 @@ int runLoad(CliContext& context)
         int route = 0;
         if (!readIntOption(context, parser, QStringLiteral("route"), route))
             return kExitUsage;
-        const data::OperationResult result = load::GerarRota(
-            session->db(), *group, route, parser.value(QStringLiteral("file")), collectionOnly, &progress);
+        const QFileInfo file(parser.value(QStringLiteral("file")));
+        const data::OperationResult result =
+            load::GerarRota(session->db(), *group, route,
+                            QDir(session->outputFolder(file.absolutePath())).filePath(file.fileName()),
+                            collectionOnly, &progress);
         return result.ok ? kExitOk : context.fail(result.message);
     }
 
     load::GroupLoadRequest request;
     request.grupo = *group;
-    request.pastaCarga = session->paths().toLocal(session->parameters().loadFolder());
-    request.scriptCopia = session->paths().toLocal(app::kScriptCopia);
+    request.pastaCarga = session->outputFolder(session->paths().toLocal(session->parameters().loadFolder()));
+    // A dry run starts no copy script: nothing of it could be rolled back.
+    if (!session->dryRun())
+        request.scriptCopia = session->paths().toLocal(app::kScriptCopia);
     request.apenasColeta = collectionOnly;
     const load::GroupLoadResult result = load::GerarCargaGrupo(session->db(), request, &progress);
     if (!result.resultado.ok)
@@ -106,7 +112,8 @@ int runFieldSim(CliContext& context)
     if (!session)
         return kExitFailed;
     const QString loadFolder = session->paths().toLocal(session->parameters().loadFolder());
-    const QString returnFolder = session->paths().toLocal(session->parameters().returnFolder());
+    const QString returnFolder =
+        session->outputFolder(session->paths().toLocal(session->parameters().returnFolder()));
     QDir().mkpath(returnFolder);
     try {
         int simulated = 0;

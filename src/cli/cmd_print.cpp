@@ -17,9 +17,9 @@ struct PrintOptions {
     QString pdf;
 };
 
-using Report = std::function<int(CliContext&, app::Session&, const PrintOptions&)>;
+using Report = std::function<int(CliContext&, CliSession&, const PrintOptions&)>;
 
-int receptionFindings(CliContext& context, app::Session& session, const PrintOptions& options)
+int receptionFindings(CliContext& context, CliSession& session, const PrintOptions& options)
 {
     if (!options.group)
         return context.usage(QStringLiteral("print reception-findings needs --group G"));

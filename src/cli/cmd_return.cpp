@@ -46,17 +46,22 @@ int runReturn(CliContext& context)
     options.usuarioEspecial = special;
     options.grupo = group;
     options.rota = route;
+    options.moverArquivos = !session->dryRun();
     const retorno::ReturnFolderResult result =
         retorno::ProcessarRetornos(session->db(), options, prompter, &progress);
+    if (session->dryRun())
+        for (const QString& backup : result.backups)
+            session->noteFile(QStringLiteral("arquivo que seria movido: ") + backup);
     context.out << "Roteiros retornados: " << result.importados << Qt::endl;
     if (!result.ok)
         return kExitFailed;
     // Naming a group or route that had nothing to return is not a success.
     if (group && result.importados == 0)
-        return context.fail(route ? QStringLiteral("Não há arquivo de retorno pendente para o grupo %1, rota %2.")
-                                        .arg(*group)
-                                        .arg(*route)
-                                  : QStringLiteral("Não há arquivo de retorno pendente para o grupo %1.").arg(*group));
+        return context.fail(
+            route ? QStringLiteral("Não há arquivo de retorno pendente para o grupo %1, rota %2.")
+                        .arg(*group)
+                        .arg(*route)
+                  : QStringLiteral("Não há arquivo de retorno pendente para o grupo %1.").arg(*group));
     return kExitOk;
 }
 

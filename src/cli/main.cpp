@@ -67,10 +67,16 @@ int main(int argc, char* argv[])
     }
 
     const QString name = args.takeFirst();
+    // Any command that writes accepts it; one that only reads has nothing to roll back.
+    const bool dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
     for (const Command& c : commands()) {
         if (name == QLatin1String(c.name)) {
-            CliContext context{tarvelo::app::Settings::resolveDataFolder(dataOption), user.toUpper(), args,
-                               out, err};
+            CliContext context{tarvelo::app::Settings::resolveDataFolder(dataOption),
+                               user.toUpper(),
+                               args,
+                               out,
+                               err,
+                               dryRun};
             return c.run(context);
         }
     }

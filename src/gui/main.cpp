@@ -24,13 +24,9 @@ namespace {
 std::unique_ptr<app::Session> openSession(const app::Settings& settings, QString& reason)
 {
     try {
-        auto session = std::make_unique<app::Session>(settings, app::Session::Mode::CreateOrUpgrade);
-        app::InstalarDadosPadrao(session->db(), settings);
-        return session;
+        return app::IniciarSessao(settings);
     } catch (const app::SessionError& e) {
         reason = e.message();
-    } catch (const data::DatabaseError& e) {
-        reason = app::unexpectedError(QStringLiteral(" ao abrir o banco de dados."), e);
     }
     return nullptr;
 }

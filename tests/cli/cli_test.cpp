@@ -1,3 +1,4 @@
+#include "core/data/schema/schema_tables.h"
 #include "core/data/sql_query.h"
 #include "support/test_database.h"
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -226,6 +228,81 @@ TEST_F(CliTest, InitMakesTheDataFolderAndItsFilesTheOwnersOnly)
     EXPECT_EQ(others(data), QFileDevice::Permissions());
     for (const char* file : {"tarvelo.db", "pentora.db", "movimento.db", "tarvelo.ini"})
         EXPECT_EQ(others(QDir(data).filePath(file)), QFileDevice::Permissions()) << file;
+}
+
+// Row counts of every table and every route's status: the state a dry run must leave untouched.
+struct DatabaseState {
+    QMap<QString, int> rows;
+    QMap<QString, int> routes; // "G/R" -> status
+    bool operator==(const DatabaseState&) const = default;
+};
+
+DatabaseState stateOf(data::Database& db)
+{
+    DatabaseState state;
+    for (const auto& family : {data::installationTables(), data::routeTables(), data::referenceTables(),
+                               data::auditTables(), data::commercialTables()})
+        for (const data::TableDefinition& t : family) {
+            data::SqlQuery q(db, "select count(*) from " + t.qualifiedName());
+            state.rows.insert(t.name, q.scalar().toInt());
+        }
+    data::SqlQuery routes(db, "select rt_grupo, rt_rota, rt_ind_leitura from roteiros");
+    routes.exec();
+    while (routes.next())
+        state.routes.insert(QString("%1/%2").arg(routes.toInt(0)).arg(routes.toInt(1)), routes.toInt(2));
+    return state;
+}
+
+// A dry run changes nothing, exits as the real run does, and says what the real run then changes.
+TEST_F(CliTest, ADryRunChangesNothingAndForetellsTheRealRun)
+{
+    ASSERT_EQ(cli({"init"}).exitCode, 0);
+    ASSERT_EQ(cli({"demo-seed", "--group", "4", "--routes", "2", "--connections", "30"}).exitCode, 0);
+    auto db = m_environment->openDatabase();
+    const QString paths = cli({"paths"}).out;
+    const QString loadFolder = paths.section("load=", 1).section('\n', 0, 0);
+    const QString returnFolder = paths.section("return=", 1).section('\n', 0, 0);
+    const auto files = [&] {
+        return QDir(loadFolder).entryList(QDir::Files) + QDir(returnFolder).entryList(QDir::Files);
+    };
+    const QStringList steps[] = {{"receive", "4"},
+                                 {"load", "4"},
+                                 {"field-sim", "4"},
+                                 {"return", "4", "--agent", "1"},
+                                 {"finalize", "4", "--in-critique"},
+                                 {"transmit", "4"}};
+    for (const QStringList& step : steps) {
+        const std::string name = step.join(' ').toStdString();
+        const DatabaseState before = stateOf(*db);
+        const QStringList filesBefore = files();
+        const CliRun dry = cli(step + QStringList{"--dry-run"});
+        EXPECT_EQ(stateOf(*db), before) << name << ": the dry run changed the databases";
+        EXPECT_EQ(files(), filesBefore) << name << ": the dry run wrote or moved files";
+        const CliRun real = cli(step);
+        EXPECT_EQ(dry.exitCode, real.exitCode) << name << ": " << dry.err.toStdString();
+        if (real.exitCode != 0)
+            continue; // nothing to finalize when every route came back concluded
+        EXPECT_TRUE(dry.out.contains("Simulação: nada foi gravado.")) << name;
+        // The dry run's inserted minus deleted rows per table are the real run's net change.
+        const DatabaseState after = stateOf(*db);
+        QMap<QString, int> foretold;
+        for (const QString& line : dry.out.split('\n')) {
+            static const QRegularExpression counts(
+                R"(^(\w+): (\d+) incluídas, (\d+) alteradas, (\d+) excluídas$)");
+            const QRegularExpressionMatch m = counts.match(line);
+            if (m.hasMatch())
+                foretold.insert(m.captured(1).toLower(), m.captured(2).toInt() - m.captured(4).toInt());
+        }
+        for (auto it = after.rows.cbegin(); it != after.rows.cend(); ++it)
+            EXPECT_EQ(foretold.value(it.key().toLower()), it.value() - before.rows.value(it.key()))
+                << name << ", table " << it.key().toStdString();
+        // Every route moved in the real run appears with its final status.
+        for (auto it = after.routes.cbegin(); it != after.routes.cend(); ++it)
+            if (before.routes.value(it.key(), -1) != it.value())
+                EXPECT_TRUE(dry.out.contains(QString("rota %1: ").arg(it.key())) &&
+                            dry.out.contains(QString("-> %1\n").arg(it.value())))
+                    << name << ", route " << it.key().toStdString();
+    }
 }
 
 } // namespace

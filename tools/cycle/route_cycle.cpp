@@ -1,9 +1,9 @@
 #include "route_cycle.h"
 
-#include "core/app/session.h"
 #include "core/app/startup_folders.h"
 #include "core/critique/critique_session.h"
 #include "core/critique/finalization.h"
+#include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/route_lifecycle.h"
 #include "core/data/sql_query.h"
@@ -59,10 +59,9 @@ int freeGroup(data::Database& db)
 // takes the window's proposals would. Returns how many were stored.
 } // namespace
 
-CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, data::Prompter& prompter,
+CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data::Prompter& prompter,
                           data::ProgressSink* progress)
 {
-    data::Database& db = session.db();
     CycleResult result;
     QElapsedTimer timer;
     // Runs one stage; a failure ends the cycle with the stage's message.
@@ -105,8 +104,8 @@ CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, da
             result.grupo = offered.front().group;
     }
     const int g = result.grupo;
-    const QString loadFolder = session.paths().toLocal(session.parameters().loadFolder());
-    const QString returnFolder = session.paths().toLocal(session.parameters().returnFolder());
+    const QString& loadFolder = options.pastaCarga;
+    const QString& returnFolder = options.pastaRetorno;
 
     stage(QStringLiteral("recepção"), [&] {
         require(exchange::Recepcao(db, g, progress));

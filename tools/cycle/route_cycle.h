@@ -7,8 +7,8 @@
 
 #include <vector>
 
-namespace tarvelo::app {
-class Session;
+namespace tarvelo::data {
+class Database;
 }
 
 namespace tarvelo::cycle {
@@ -19,6 +19,8 @@ struct CycleOptions {
     int routes = 0;      // demo routes (0 = the demo's default, or 300 connections each)
     quint32 seed = 1;
     app::Operador operador{QStringLiteral("ADMIN")}; // whose critiques the log records
+    QString pastaCarga; // local folders the load files and the return files go to
+    QString pastaRetorno;
 };
 
 // One stage of the cycle: what it handled and how long it took.
@@ -35,12 +37,11 @@ struct CycleResult {
 };
 
 // A group's whole cycle without an operator, as the windows would run it:
-// reception, load, the collectors in the field (simulated), return, critique
-// of what the field sent to critique (the reading confirmed when it counts as
-// read, else estimated by the field's occurrence or the group's first
-// estimating occurrence), finalization of what is left, and transmission.
+// reception, load, the collectors in the field (simulated), return, the
+// batch critique (what the field sent to critique that needs no operator),
+// finalization of what is left, and transmission.
 // Stops at the first failed stage with its message.
-CycleResult ExecutarCiclo(app::Session& session, const CycleOptions& options, data::Prompter& prompter,
+CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data::Prompter& prompter,
                           data::ProgressSink* progress = nullptr);
 
 } // namespace tarvelo::cycle

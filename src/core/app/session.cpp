@@ -4,6 +4,7 @@
 #include "core/data/database_error.h"
 #include "core/data/private_files.h"
 #include "core/data/schema/schema_installer.h"
+#include "installation_data.h"
 #include "messages.h"
 #include "schema_version.h"
 
@@ -48,9 +49,20 @@ Session::Session(const Settings& settings, Mode mode)
         if (!versionUsable(VerificarVersao(*m_db)))
             throw SessionError(kMsgVersaoDesatualizada);
     } catch (const data::DatabaseError& e) {
-        throw SessionError(unexpectedError(QStringLiteral(" ao abrir o banco de dados."), e),
+        throw SessionError(unexpectedError(QStringLiteral(" ao abrir o banco de dados."), e), e.text());
+    }
+}
+
+std::unique_ptr<Session> IniciarSessao(const Settings& settings)
+{
+    auto session = std::make_unique<Session>(settings, Session::Mode::CreateOrUpgrade);
+    try {
+        InstalarDadosPadrao(session->db(), settings);
+    } catch (const data::DatabaseError& e) {
+        throw SessionError(unexpectedError(QStringLiteral(" ao completar os dados da instalação."), e),
                            e.text());
     }
+    return session;
 }
 
 } // namespace tarvelo::app

@@ -57,4 +57,10 @@ private:
     PathResolver m_paths;
 };
 
+// Start-up as the application and `tarvelo-cli init` both run it: the
+// session opened, its schema created or brought up to date, and the
+// installation data completed (version stamp, menu rows, code descriptions,
+// the administrator key while there is none). Throws SessionError.
+std::unique_ptr<Session> IniciarSessao(const Settings& settings);
+
 } // namespace tarvelo::app

@@ -42,6 +42,13 @@ std::vector<RouteReturn> routes(data::Database& db, data::RouteOperation operati
     return list;
 }
 
+// The backup of a processed file: the folder of its reference.
+QString backupOf(const QString& pastaRetorno, const QString& arquivo, const QString& referencia)
+{
+    return QDir(pastaRetorno)
+        .filePath(QStringLiteral("Backup/%1/%2").arg(referencia, QFileInfo(arquivo).fileName()));
+}
+
 // Moves a processed file into the backup folder of its reference; every
 // trouble is told to the operator and the processing goes on.
 void backup(const QString& pastaRetorno, const QString& arquivo, const QString& referencia,
@@ -180,7 +187,11 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
             ++result.importados;
             result.rotas.push_back(*next);
         }
-        backup(options.pastaRetorno, next->arquivo, imported.referencia, prompter);
+        if (parseReferenceMonth(imported.referencia.toLatin1()))
+            result.backups << next->arquivo + QStringLiteral(" -> ") +
+                                  backupOf(options.pastaRetorno, next->arquivo, imported.referencia);
+        if (options.moverArquivos)
+            backup(options.pastaRetorno, next->arquivo, imported.referencia, prompter);
         if (options.aposCadaArquivo)
             options.aposCadaArquivo();
     }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -44,12 +45,15 @@ struct ReturnFolderOptions {
     std::optional<int> rota;  // only this route's file
     // Told after each file, imported or not (a window refreshes its list).
     std::function<void()> aposCadaArquivo;
+    // False in a dry run: the backups are listed in the result, no file moves.
+    bool moverArquivos = true;
 };
 
 struct ReturnFolderResult {
     bool ok = true;                 // false when an import failed and stopped the processing
     int importados = 0;             // routes returned
     std::vector<RouteReturn> rotas; // the routes returned, in order
+    QStringList backups;            // "file -> backup file", for every file moved (or to be moved)
 };
 
 // What the operator reads after a run that returned routes.
