@@ -5,11 +5,11 @@
 // the table says.
 #include "core/critique/critique.h"
 #include "core/critique/finalization.h"
-#include "core/data/route_lifecycle.h"
-#include "core/data/status_codes.h"
 #include "core/exchange/reception.h"
 #include "core/exchange/reception_messages.h"
 #include "core/exchange/transmission.h"
+#include "core/lifecycle/route_lifecycle.h"
+#include "core/lifecycle/status_codes.h"
 #include "core/load/load_generation.h"
 #include "core/load/load_messages.h"
 #include "core/return/return_folder.h"

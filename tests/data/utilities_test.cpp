@@ -1,3 +1,5 @@
+#include "core/billing/meter_rollover.h"
+#include "core/billing/rounding.h"
 #include "core/data/list_items.h"
 #include "core/data/routines.h"
 #include "core/data/row_snapshot.h"
@@ -57,14 +59,15 @@ TEST(DatabaseRoutines, PadAndFormatFixedWidthFields)
     EXPECT_EQ(FC_COMPLETA_ZEROS(1234567, 3), "1234567");
     EXPECT_EQ(FC_COMPLETA_BRANCOS("RUA A").size(), 60);
     EXPECT_EQ(FC_COMPLETA_BRANCOS("RUA A", 8), "RUA A   ");
-    EXPECT_EQ(FC_FLOAT_TO_STR(1234.5, 7, 2), QString("000123450"));
-    EXPECT_EQ(FC_FLOAT_TO_STR(0.125, 4, 2), QString("000013")); // rounded to cents, half away from zero
-    EXPECT_EQ(FC_FLOAT_TO_STR(0.1 + 0.2, 4, 2), QString("000030"));
-    EXPECT_EQ(FC_FLOAT_TO_STR(-12.3, 4, 2), QString("-01230"));
-    EXPECT_EQ(FC_FLOAT_TO_STR(std::nullopt, 7, 2), std::nullopt);
+    EXPECT_EQ(billing::FC_FLOAT_TO_STR(1234.5, 7, 2), QString("000123450"));
+    EXPECT_EQ(billing::FC_FLOAT_TO_STR(0.125, 4, 2),
+              QString("000013")); // rounded to cents, half away from zero
+    EXPECT_EQ(billing::FC_FLOAT_TO_STR(0.1 + 0.2, 4, 2), QString("000030"));
+    EXPECT_EQ(billing::FC_FLOAT_TO_STR(-12.3, 4, 2), QString("-01230"));
+    EXPECT_EQ(billing::FC_FLOAT_TO_STR(std::nullopt, 7, 2), std::nullopt);
     EXPECT_EQ(FC_PRIMEIRO_NOME("  MARIA DA SILVA "), "MARIA");
     EXPECT_EQ(FC_PRIMEIRO_NOME(""), "");
-    EXPECT_EQ(calcular_consumo(120, 9990, 4), 130);
+    EXPECT_EQ(billing::calcular_consumo(120, 9990, 4), 130);
 }
 
 class DatabaseRoutinesTest : public test::DatabaseTest {};

@@ -1,6 +1,6 @@
 #include "apportionment.h"
 
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 
 #include "billing_error.h"
 #include "rounding.h"

@@ -5,7 +5,7 @@
 #include "core/app/installation_parameters.h"
 #include "core/data/database.h"
 #include "core/data/sql_query.h"
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 #include "report_conta_writer.h"
 #include "sql_values.h"
 

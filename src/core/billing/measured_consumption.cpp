@@ -1,6 +1,6 @@
 #include "measured_consumption.h"
 
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 
 #include "meter_rollover.h"
 #include "rounding.h"

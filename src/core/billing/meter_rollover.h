@@ -15,4 +15,11 @@ qint64 ConsumoEntreLeituras(qint64 leitura, qint64 base, int capacidade);
 // The reading a consumption leads to from a base, turning over once past 10^capacidade.
 qint64 LeituraPorConsumo(qint64 consumo, qint64 base, int capacidade);
 
+// The database-side routine `calcular_consumo`: measured consumption from
+// the previous reading, counting a meter that turned over through its digits.
+inline qint64 calcular_consumo(qint64 leituraAtual, qint64 leituraAnterior, int digitosMedidor)
+{
+    return ConsumoEntreLeituras(leituraAtual, leituraAnterior, digitosMedidor);
+}
+
 } // namespace tarvelo::billing

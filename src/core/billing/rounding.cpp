@@ -61,4 +61,17 @@ qint64 Arredondar(double value)
     return value - static_cast<double>(a) == 0.5 ? a + 1 : a;
 }
 
+std::optional<QString> FC_FLOAT_TO_STR(std::optional<double> value, int integerDigits, int decimalDigits)
+{
+    if (!value)
+        return std::nullopt;
+    const double scaled =
+        ArredondarDecimais(0, ArredondarDecimais(decimalDigits, *value) * std::pow(10.0, decimalDigits));
+    const qint64 units = static_cast<qint64>(std::fabs(scaled));
+    const int width = integerDigits + decimalDigits;
+    if (scaled < 0)
+        return QLatin1Char('-') + QString::number(units).rightJustified(width - 1, QLatin1Char('0'));
+    return QString::number(units).rightJustified(width, QLatin1Char('0'));
+}
+
 } // namespace tarvelo::billing

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 #include <QtGlobal>
 
 namespace tarvelo::billing {
@@ -12,5 +16,11 @@ double ArredondarDecimais(int decimals, double value);
 // `value` rounded to an integer, halves up (toward positive infinity):
 // 2.5 gives 3, -2.5 gives -2. Consumptions are rounded this way.
 qint64 Arredondar(double value);
+
+// The database-side routine: `value` as `integerDigits` + `decimalDigits`
+// zero-padded digits with the decimal point implied (1234.5 with 7, 2 gives
+// "000123450"), rounded as the bill is; null for null. A negative value keeps
+// its sign in the first character.
+std::optional<QString> FC_FLOAT_TO_STR(std::optional<double> value, int integerDigits, int decimalDigits);
 
 } // namespace tarvelo::billing

@@ -6,10 +6,10 @@
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/list_items.h"
-#include "core/data/route_lifecycle.h"
 #include "core/data/sql_query.h"
-#include "core/data/status_codes.h"
 #include "core/data/transaction.h"
+#include "core/lifecycle/route_lifecycle.h"
+#include "core/lifecycle/status_codes.h"
 
 namespace tarvelo::critique {
 

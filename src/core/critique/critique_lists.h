@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 
 #include <QDate>
 #include <QString>

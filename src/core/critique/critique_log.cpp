@@ -5,7 +5,7 @@
 #include "core/data/database.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 
 namespace tarvelo::critique {
 

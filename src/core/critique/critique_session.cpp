@@ -5,8 +5,8 @@
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/sql_query.h"
-#include "core/data/status_codes.h"
 #include "core/data/transaction.h"
+#include "core/lifecycle/status_codes.h"
 #include "critique_lists.h"
 #include "critique_log.h"
 

@@ -1,11 +1,7 @@
 #include "routines.h"
 
-#include "core/billing/meter_rollover.h"
-#include "core/billing/rounding.h"
 #include "database.h"
 #include "sql_query.h"
-
-#include <cmath>
 
 namespace tarvelo::data {
 
@@ -19,27 +15,9 @@ QString FC_COMPLETA_BRANCOS(const QString& text, int width)
     return text.leftJustified(width, QLatin1Char(' '));
 }
 
-std::optional<QString> FC_FLOAT_TO_STR(std::optional<double> value, int integerDigits, int decimalDigits)
-{
-    if (!value)
-        return std::nullopt;
-    const double scaled = billing::ArredondarDecimais(0, billing::ArredondarDecimais(decimalDigits, *value) *
-                                                             std::pow(10.0, decimalDigits));
-    const qint64 units = static_cast<qint64>(std::fabs(scaled));
-    const int width = integerDigits + decimalDigits;
-    if (scaled < 0)
-        return QLatin1Char('-') + QString::number(units).rightJustified(width - 1, QLatin1Char('0'));
-    return QString::number(units).rightJustified(width, QLatin1Char('0'));
-}
-
 QString FC_PRIMEIRO_NOME(const QString& name)
 {
     return name.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-}
-
-qint64 calcular_consumo(qint64 leituraAtual, qint64 leituraAnterior, int digitosMedidor)
-{
-    return billing::ConsumoEntreLeituras(leituraAtual, leituraAnterior, digitosMedidor);
 }
 
 std::optional<QString> fc_busca_senha_coleta(Database& db, const QDateTime& date)

@@ -10,7 +10,9 @@ namespace tarvelo::data {
 class Database;
 
 // The routines the system's statements once asked of the database server,
-// done in the program so that both backends share them.
+// done in the program so that both backends share them. Those that are
+// billing rules live with the billing engine (calcular_consumo in
+// meter_rollover.h, FC_FLOAT_TO_STR in rounding.h).
 
 // The integer's decimal digits left-padded with '0' to `width` characters;
 // a longer number is returned whole (callers cut fields to width).
@@ -20,17 +22,8 @@ QString FC_COMPLETA_ZEROS(qint64 value, int width);
 // field it feeds); a longer text is returned whole.
 QString FC_COMPLETA_BRANCOS(const QString& text, int width = 60);
 
-// `value` as `integerDigits` + `decimalDigits` zero-padded digits with the
-// decimal point implied (1234.5 with 7, 2 gives "000123450"); null for null.
-// A negative value keeps its sign in the first character.
-std::optional<QString> FC_FLOAT_TO_STR(std::optional<double> value, int integerDigits, int decimalDigits);
-
 // The first word of a name.
 QString FC_PRIMEIRO_NOME(const QString& name);
-
-// Measured consumption from the previous reading, counting a meter that
-// turned over through its digits.
-qint64 calcular_consumo(qint64 leituraAtual, qint64 leituraAnterior, int digitosMedidor);
 
 // The collection password in force on `date` (the row with the latest
 // effective date on or before it; the latest change among equal dates),

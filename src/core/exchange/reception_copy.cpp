@@ -3,7 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/schema/schema_tables.h"
 #include "core/data/sql_query.h"
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 
 namespace tarvelo::exchange {
 

@@ -3,12 +3,12 @@
 #include "core/app/messages.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
-#include "core/data/route_lifecycle.h"
-#include "core/data/route_statement.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
-#include "core/data/status_codes.h"
 #include "core/data/transaction.h"
+#include "core/lifecycle/route_lifecycle.h"
+#include "core/lifecycle/route_statement.h"
+#include "core/lifecycle/status_codes.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "load_connection_rules.h"
 
 #include "core/data/list_items.h"
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 
 namespace tarvelo::load {
 

@@ -14,7 +14,7 @@
 #include "core/data/routines.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 
 #include <algorithm>
 #include <memory>

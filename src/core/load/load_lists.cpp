@@ -1,8 +1,8 @@
 #include "load_lists.h"
 
 #include "core/data/database.h"
-#include "core/data/route_lifecycle.h"
 #include "core/data/sql_query.h"
+#include "core/lifecycle/route_lifecycle.h"
 
 namespace tarvelo::load {
 

@@ -5,7 +5,7 @@
 
 #include "core/data/list_items.h"
 #include "core/data/sql_date.h"
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 
 #include <limits>
 

@@ -2,6 +2,7 @@
 
 #include "windows1252.h"
 
+#include "core/billing/rounding.h"
 #include "core/data/routines.h"
 #include "core/data/sql_date.h"
 
@@ -133,7 +134,7 @@ RecordText& RecordText::decimalOrZeros(const QVariant& value, int integerDigits,
 {
     const int width = integerDigits + decimalDigits;
     const std::optional<QString> digits =
-        data::FC_FLOAT_TO_STR(numberOf(value), integerDigits, decimalDigits);
+        billing::FC_FLOAT_TO_STR(numberOf(value), integerDigits, decimalDigits);
     return field(digits ? digits->toLatin1() : QByteArray(width, '0'), width, '0', true);
 }
 

@@ -1,14 +1,15 @@
 #include "return_record_store.h"
 
+#include "connection_status_rule.h"
 #include "core/billing/meter_rollover.h"
 #include "core/billing/rounding.h"
 #include "core/data/bulk_insert.h"
 #include "core/data/database.h"
-#include "core/data/route_lifecycle.h"
 #include "core/data/routines.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
-#include "core/data/status_codes.h"
+#include "core/lifecycle/route_lifecycle.h"
+#include "core/lifecycle/status_codes.h"
 #include "return_import.h"
 #include "return_messages.h"
 
@@ -163,22 +164,22 @@ OperationResult ReturnRecordStore::registroA(const RegistroA& a)
     const Ligacao& l = *it;
     ++m_linhas;
     // One connection, one result: a second one would be stored, transmitted and counted twice.
-    if (const auto earlier = m_linhaDaMatricula.constFind(a.matricula); earlier != m_linhaDaMatricula.constEnd())
+    if (const auto earlier = m_linhaDaMatricula.constFind(a.matricula);
+        earlier != m_linhaDaMatricula.constEnd())
         return OperationResult::failure(msgMatriculaRepetida(a.matriculaTexto, *earlier, a.linha));
     m_linhaDaMatricula.insert(a.matricula, a.linha);
     if (l.capacidade > 0) {
         const qint64 limite = billing::LimiteHidrometro(l.capacidade);
         if (a.leituraReal >= limite)
-            return OperationResult::failure(
-                msgLeituraAcimaDoHidrometro(a.linha, QStringLiteral("leitura real"), 16, a.leituraReal,
-                                            a.matriculaTexto, l.capacidade));
+            return OperationResult::failure(msgLeituraAcimaDoHidrometro(
+                a.linha, QStringLiteral("leitura real"), 16, a.leituraReal, a.matriculaTexto, l.capacidade));
         if (a.leituraAjustada >= limite)
             return OperationResult::failure(
                 msgLeituraAcimaDoHidrometro(a.linha, QStringLiteral("leitura ajustada"), 9, a.leituraAjustada,
                                             a.matriculaTexto, l.capacidade));
     }
 
-    qint64 medido = data::calcular_consumo(a.leituraReal, l.leituraBase, l.capacidade);
+    qint64 medido = billing::calcular_consumo(a.leituraReal, l.leituraBase, l.capacidade);
     qint64 medidoEsg = medido;
     if (l.natureza == data::Natureza::Agua)
         medidoEsg = 0;
@@ -209,8 +210,8 @@ OperationResult ReturnRecordStore::registroA(const RegistroA& a)
         }
     }
 
-    const int status = data::connectionStatusFromReturn(a.vias, a.flagCalculada, a.flagEmitida,
-                                                        l.calculaConta, l.emiteConta);
+    const int status =
+        connectionStatusFromReturn(a.vias, a.flagCalculada, a.flagEmitida, l.calculaConta, l.emiteConta);
     std::vector<QVariant> row = {m_grupo,
                                  nullInt(),
                                  m_rota,

@@ -4,7 +4,7 @@
 #include "core/critique/critique.h"
 #include "core/critique/critique_session.h"
 #include "core/data/database_error.h"
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 #include "decision_panel.h"
 #include "gui/app/workstation.h"
 #include "opening_combo_box.h"

@@ -1,7 +1,7 @@
 #include "critique_fields.h"
 
 #include "core/critique/critique_lists.h"
-#include "core/data/status_codes.h"
+#include "core/lifecycle/status_codes.h"
 
 #include <QPalette>
 

@@ -1,6 +1,6 @@
 #include "route_statement.h"
 
-#include "sql_query.h"
+#include "core/data/sql_query.h"
 
 namespace tarvelo::data {
 

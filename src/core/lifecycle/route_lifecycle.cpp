@@ -1,7 +1,7 @@
 #include "route_lifecycle.h"
 
-#include "database.h"
-#include "sql_query.h"
+#include "core/data/database.h"
+#include "core/data/sql_query.h"
 #include "status_codes.h"
 
 #include <algorithm>
@@ -101,29 +101,6 @@ bool moveRoute(Database& db, int group, int route, RouteOperation operation, int
     bindAll(q, values);
     q.exec();
     return q.rowsAffected() == 1;
-}
-
-int connectionStatusFromReturn(int vias, const QString& calculada, const QString& emitida,
-                               const QString& calculaConta, const QString& emiteConta)
-{
-    using namespace ConnectionStatus;
-    const bool calc = calculada == QLatin1String(kSim);
-    const bool emit = emitida == QLatin1String(kSim);
-    if (vias == Vias::EnviadaParaAnalise)
-        return EmCritica;
-    if (vias == Vias::CalcularNoEscritorio)
-        return ACalcular;
-    if (emit && calc)
-        return Concluida;
-    if (calculada == QLatin1String(kNao) && calculaConta == QLatin1String(kNao))
-        return Concluida;
-    if (calc && emitida == QLatin1String(kNao) && emiteConta == QLatin1String(kNao))
-        return Concluida;
-    if (calc && emitida == QLatin1String(kNao) && emiteConta == QLatin1String(kSim))
-        return AEmitir;
-    if (vias == Vias::EmitirNoEscritorio)
-        return AEmitir;
-    return ACalcular;
 }
 
 } // namespace tarvelo::data

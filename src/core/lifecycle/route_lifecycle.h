@@ -78,10 +78,4 @@ std::optional<LockedRoute> lockRoute(Database& db, int group, int route, RouteOp
 bool moveRoute(Database& db, int group, int route, RouteOperation operation, int from, int to,
                const QString& assignments = {}, const QVariantMap& values = {});
 
-// Status of a connection record read from the return, from its number of
-// copies, its calculated and emitted flags and the connection's own
-// calculate and emit flags (first matching rule wins).
-int connectionStatusFromReturn(int vias, const QString& calculada, const QString& emitida,
-                               const QString& calculaConta, const QString& emiteConta);
-
 } // namespace tarvelo::data
