@@ -348,7 +348,12 @@ TEST_F(ReceptionTest, TwoWorkstationsReceivingAtOnceExactlyOneSucceeds)
     a.join();
     b.join();
     EXPECT_EQ(succeeded.load(), 1);
-    EXPECT_EQ(messages[0] + messages[1], "Não existe um grupo 7para ser processado.");
+    // The loser refuses with one of the two "already received" messages,
+    // depending on whether its first check ran before or after the winner's commit.
+    const QString refusal = messages[0] + messages[1];
+    EXPECT_TRUE(refusal == "Não existe um grupo 7para ser processado." ||
+                refusal == "Este grupo não está liberado para ser feita a recepção")
+        << refusal.toStdString();
     EXPECT_EQ(scalar("select count(*) from carga").toInt(), 8);
 }
 
