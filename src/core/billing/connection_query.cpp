@@ -6,7 +6,7 @@ namespace tarvelo::billing {
 
 namespace {
 
-// Column order is the reading order of lerLigacao.
+// What lerLigacao reads, by name.
 const char* const kColunas = R"(
     cg_grupo, cg_rota, cg_matricula, cg_matricula_pai, cg_setor, cg_sequencia, cg_referencia,
     cg_ident_consumidor, cg_categoria, cg_natureza_ligacao, cg_desconto,
@@ -29,30 +29,6 @@ const char* const kColunas = R"(
     dg_consumo_faturado_esg_pub, dg_consumo_faturado_esg_soc, dg_consumo_faturado_esg_ea,
     dg_vias)";
 
-// Reads the columns in order.
-class Leitor {
-public:
-    explicit Leitor(const data::SqlQuery& q)
-        : m_q(q)
-    {
-    }
-    int inteiro() { return m_q.toInt(m_i++); }
-    qint64 longo() { return m_q.toInt64(m_i++); }
-    std::optional<qint64> talvez()
-    {
-        const int i = m_i++;
-        return m_q.isNull(i) ? std::nullopt : std::optional<qint64>(m_q.toInt64(i));
-    }
-    double real() { return m_q.toDouble(m_i++); }
-    QString texto() { return m_q.toText(m_i++); }
-    QDate data() { return m_q.toDate(m_i++); }
-    QDateTime dataHora() { return m_q.toDateTime(m_i++); }
-
-private:
-    const data::SqlQuery& m_q;
-    int m_i = 0;
-};
-
 } // namespace
 
 QString sqlLigacao()
@@ -63,75 +39,92 @@ QString sqlLigacao()
         .arg(QLatin1String(kColunas));
 }
 
-Ligacao lerLigacao(const data::SqlQuery& query)
+Ligacao lerLigacao(const data::SqlQuery& q)
 {
-    Leitor r(query);
     Ligacao l;
-    l.grupo = r.inteiro();
-    l.rota = r.inteiro();
-    l.matricula = r.inteiro();
-    l.matriculaPai = r.inteiro();
-    l.setor = r.talvez();
-    l.sequencia = r.talvez();
-    l.referencia = r.data();
-    l.identConsumidor = r.inteiro();
-    l.categoria = r.inteiro();
-    l.natureza = r.inteiro();
-    l.desconto = r.inteiro();
-    for (int& e : l.economias)
-        e = r.inteiro();
-    l.flagCalculaConta = r.texto();
-    l.flagCalculaImposto = r.texto();
-    l.flagEmiteConta = r.texto();
-    l.diasBloqueioAnterior = r.inteiro();
-    l.diasBloqueioAtual = r.inteiro();
-    l.numeroHidrometro = r.texto();
-    l.capacidadeHidrometro = r.inteiro();
-    l.leituraAnterior = r.talvez();
-    l.dataLeituraAnterior = r.data();
-    l.consumoMedio = r.talvez();
-    l.trocaHidrometro = r.texto() == QLatin1String("S");
-    l.leituraInicial = r.longo();
-    l.dataInstalacao = r.data();
-    l.proximaLeitura = r.data();
-    l.nome = r.texto();
-    l.endereco = r.texto();
-    l.numImovel = r.texto();
-    l.complemento = r.texto();
-    l.inscricao = r.texto();
-    l.entregaAlternativa = r.texto();
-    l.mensagem1 = r.texto();
-    l.mensagem2 = r.texto();
-    l.dataVencimento = r.data();
-    l.codigoBanco = r.inteiro();
-    l.agencia = r.inteiro();
+    l.grupo = q.toInt("cg_grupo");
+    l.rota = q.toInt("cg_rota");
+    l.matricula = q.toInt("cg_matricula");
+    l.matriculaPai = q.toInt("cg_matricula_pai");
+    l.setor = q.toOptionalInt64("cg_setor");
+    l.sequencia = q.toOptionalInt64("cg_sequencia");
+    l.referencia = q.toDate("cg_referencia");
+    l.identConsumidor = q.toInt("cg_ident_consumidor");
+    l.categoria = q.toInt("cg_categoria");
+    l.natureza = q.toInt("cg_natureza_ligacao");
+    l.desconto = q.toInt("cg_desconto");
+    const char* const economias[] = {"cg_economia_res", "cg_economia_com", "cg_economia_ind",
+                                     "cg_economia_pub", "cg_economia_soc", "cg_economia_ea"};
+    for (std::size_t i = 0; i < std::size(economias); ++i)
+        l.economias[i] = q.toInt(economias[i]);
+    l.flagCalculaConta = q.toText("cg_flag_calcula_conta");
+    l.flagCalculaImposto = q.toText("cg_flag_calcula_imposto");
+    l.flagEmiteConta = q.toText("cg_flag_emite_conta");
+    l.diasBloqueioAnterior = q.toInt("cg_dias_bloqueio_tarifa_ant");
+    l.diasBloqueioAtual = q.toInt("cg_dias_bloqueio_tarifa_atual");
+    l.numeroHidrometro = q.toText("cg_numero_hd");
+    l.capacidadeHidrometro = q.toInt("cg_capacidade_hidrometro");
+    l.leituraAnterior = q.toOptionalInt64("cg_leitura_ant");
+    l.dataLeituraAnterior = q.toDate("cg_data_leit_ant");
+    l.consumoMedio = q.toOptionalInt64("cg_consumo_medio");
+    l.trocaHidrometro = q.toText("cg_flag_troca") == QLatin1String("S");
+    l.leituraInicial = q.toInt64("cg_leitura_inicial");
+    l.dataInstalacao = q.toDate("cg_data_instalacao_hd");
+    l.proximaLeitura = q.toDate("cg_proxima_leitura");
+    l.nome = q.toText("cg_nome");
+    l.endereco = q.toText("cg_endereco");
+    l.numImovel = q.toText("cg_num_imovel");
+    l.complemento = q.toText("cg_complemento");
+    l.inscricao = q.toText("cg_inscricao");
+    l.entregaAlternativa = q.toText("cg_entrega_alternativa");
+    l.mensagem1 = q.toText("cg_mensagem1");
+    l.mensagem2 = q.toText("cg_mensagem2");
+    l.dataVencimento = q.toDate("cg_data_vencto");
+    l.codigoBanco = q.toInt("cg_codigo_banco");
+    l.agencia = q.toInt("cg_agencia");
 
-    l.referenciaDescarga = r.data();
-    l.dataLeitura = r.dataHora();
-    l.diasConsumo = r.talvez();
-    l.status = r.inteiro();
-    l.consumoMedido = r.longo();
-    l.consumoMedidoEsg = r.longo();
-    l.consumoAjustado = r.longo();
-    l.consumoAjustadoEsg = r.longo();
-    l.consumoRateado = r.longo();
-    l.consumoRateadoEsg = r.longo();
-    l.leituraReal = r.talvez();
-    l.leituraAjustada = r.talvez();
-    l.ocorrencia = r.talvez();
-    l.flagCalculada = r.texto();
-    l.flagEmitida = r.texto();
-    l.flagFaturado = r.texto();
-    l.flagLido = r.texto();
+    l.referenciaDescarga = q.toDate("dg_referencia");
+    l.dataLeitura = q.toDateTime("dg_data_leitura");
+    l.diasConsumo = q.toOptionalInt64("dg_dias_consumo");
+    l.status = q.toInt("dg_status");
+    l.consumoMedido = q.toInt64("dg_consumo_medido");
+    l.consumoMedidoEsg = q.toInt64("dg_consumo_medido_esg");
+    l.consumoAjustado = q.toInt64("dg_consumo_ajustado");
+    l.consumoAjustadoEsg = q.toInt64("dg_consumo_ajustado_esg");
+    l.consumoRateado = q.toInt64("dg_consumo_rateado");
+    l.consumoRateadoEsg = q.toInt64("dg_consumo_rateado_esg");
+    l.leituraReal = q.toOptionalInt64("dg_leitura_real");
+    l.leituraAjustada = q.toOptionalInt64("dg_leitura_ajustada");
+    l.ocorrencia = q.toOptionalInt64("dg_ocorrencia");
+    l.flagCalculada = q.toText("dg_flag_calculada");
+    l.flagEmitida = q.toText("dg_flag_emitida");
+    l.flagFaturado = q.toText("dg_flag_faturado");
+    l.flagLido = q.toText("dg_flag_lido");
     ValoresConta& v = l.valores;
-    for (double* valor : {&v.agua, &v.esgoto, &v.servico, &v.credito, &v.devolucao, &v.saldoDebito,
-                          &v.saldoCredito, &v.ir, &v.csll, &v.pis, &v.cofins})
-        *valor = r.real();
-    for (qint64& c : l.faturado.agua)
-        c = r.longo();
-    for (qint64& c : l.faturado.esgoto)
-        c = r.longo();
-    l.vias = r.talvez();
+    const std::pair<double*, const char*> valores[] = {{&v.agua, "dg_valor_agua"},
+                                                       {&v.esgoto, "dg_valor_esgoto"},
+                                                       {&v.servico, "dg_valor_servico"},
+                                                       {&v.credito, "dg_valor_credito"},
+                                                       {&v.devolucao, "dg_valor_devolucao"},
+                                                       {&v.saldoDebito, "dg_valor_saldo_debito"},
+                                                       {&v.saldoCredito, "dg_valor_saldo_credito"},
+                                                       {&v.ir, "dg_valor_ir"},
+                                                       {&v.csll, "dg_valor_csll"},
+                                                       {&v.pis, "dg_valor_pis"},
+                                                       {&v.cofins, "dg_valor_cofins"}};
+    for (const auto& [valor, coluna] : valores)
+        *valor = q.toDouble(coluna);
+    const char* const faturadoAgua[] = {"dg_consumo_faturado_res", "dg_consumo_faturado_com",
+                                        "dg_consumo_faturado_ind", "dg_consumo_faturado_pub",
+                                        "dg_consumo_faturado_soc", "dg_consumo_faturado_ea"};
+    const char* const faturadoEsgoto[] = {"dg_consumo_faturado_esg_res", "dg_consumo_faturado_esg_com",
+                                          "dg_consumo_faturado_esg_ind", "dg_consumo_faturado_esg_pub",
+                                          "dg_consumo_faturado_esg_soc", "dg_consumo_faturado_esg_ea"};
+    for (std::size_t i = 0; i < std::size(faturadoAgua); ++i) {
+        l.faturado.agua[i] = q.toInt64(faturadoAgua[i]);
+        l.faturado.esgoto[i] = q.toInt64(faturadoEsgoto[i]);
+    }
+    l.vias = q.toOptionalInt64("dg_vias");
     return l;
 }
 

@@ -48,7 +48,8 @@ std::vector<ItemCritica> ListaCritica(data::Database& db, int grupo, int rota)
         db,
         QStringLiteral(
             "select cg_matricula, cg_sequencia, cg_nome, trim(coalesce(cg_endereco, '')) || ', ' || "
-            "trim(coalesce(cg_num_imovel, '')), cg_complemento, cg_numero_hd, cg_capacidade_hidrometro, "
+            "trim(coalesce(cg_num_imovel, '')) as endereco, cg_complemento, cg_numero_hd, "
+            "cg_capacidade_hidrometro, "
             "cg_ident_consumidor, tb_descricao from carga left join tabelas on tb_tabela = 'carga' "
             "and tb_campo = 'cg_ident_consumidor' and tb_valor = cg_ident_consumidor "
             "where cg_grupo = :g and cg_rota = :r and cg_matricula in (select case "
@@ -60,8 +61,10 @@ std::vector<ItemCritica> ListaCritica(data::Database& db, int grupo, int rota)
     q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
     std::vector<ItemCritica> list;
     while (q.next())
-        list.push_back({q.toInt(0), q.toInt(1), q.toText(2), q.toText(3), q.toText(4), q.toText(5),
-                        q.toInt(6), q.toInt(7), q.toText(8)});
+        list.push_back({q.toInt("cg_matricula"), q.toInt("cg_sequencia"), q.toText("cg_nome"),
+                        q.toText("endereco"), q.toText("cg_complemento"), q.toText("cg_numero_hd"),
+                        q.toInt("cg_capacidade_hidrometro"), q.toInt("cg_ident_consumidor"),
+                        q.toText("tb_descricao")});
     return list;
 }
 
@@ -77,14 +80,15 @@ std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, 
         db,
         QStringLiteral(
             "select C.cg_grupo, C.cg_rota, C.cg_matricula, C.cg_matricula_pai, C.cg_sequencia, C.cg_nome, "
-            "trim(coalesce(C.cg_endereco, '')) || ', ' || trim(coalesce(C.cg_num_imovel, '')), "
+            "trim(coalesce(C.cg_endereco, '')) || ', ' || trim(coalesce(C.cg_num_imovel, '')) as endereco, "
             "C.cg_complemento, C.cg_numero_hd, C.cg_capacidade_hidrometro, C.cg_economia_res, "
             "C.cg_economia_com, C.cg_economia_ind, C.cg_economia_pub, C.cg_economia_soc, C.cg_economia_ea, "
             "C.cg_consumo_medio, C.cg_leitura_ant, C.cg_data_leit_ant, C.cg_flag_troca, "
             "C.cg_leitura_inicial, "
             "C.cg_data_instalacao_hd, C.cg_natureza_ligacao, C.cg_bloqueado, C.cg_data_bloqueio, "
             "C.cg_data_desbloqueio, C.cg_dias_bloqueio_tarifa_ant, C.cg_dias_bloqueio_tarifa_atual, "
-            "C.cg_virtual, TS.tb_descricao, TC.tb_descricao, TN.tb_descricao, TI.tb_descricao, "
+            "C.cg_virtual, TS.tb_descricao as descricao_status, TC.tb_descricao as descricao_categoria, "
+            "TN.tb_descricao as descricao_natureza, TI.tb_descricao as descricao_ident, "
             "D.dg_referencia, D.dg_leitura_real, D.dg_consumo_medido, D.dg_consumo_ajustado, "
             "D.dg_dias_consumo, D.dg_ocorrencia, O.oc_descricao, O.oc_calculo, D.dg_flag_lido, "
             "D.dg_data_leitura, D.dg_status "
@@ -105,53 +109,55 @@ std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, 
     std::vector<LigacaoCritica> list;
     while (q.next()) {
         LigacaoCritica l;
-        l.grupo = q.toInt(0);
-        l.rota = q.toInt(1);
-        l.matricula = q.toInt(2);
-        l.matriculaPai = q.toInt(3);
-        l.sequencia = q.toInt(4);
-        l.nome = q.toText(5);
-        l.endereco = q.toText(6);
-        l.complemento = q.toText(7);
-        l.numeroHd = q.toText(8);
-        l.capacidade = q.toInt(9);
-        for (int i = 0; i < 6; ++i)
-            l.economias[i] = q.toInt(10 + i);
-        l.consumoMedio = q.toInt(16);
-        l.leituraAnterior = q.toInt(17);
-        l.dataLeituraAnterior = q.toDate(18);
-        l.trocaMedidor = q.toText(19) == QLatin1String("S");
-        l.leituraInicial = q.toInt(20);
-        l.dataInstalacao = q.toDate(21);
-        l.natureza = q.toInt(22);
-        l.bloqueado = q.toText(23);
+        l.grupo = q.toInt("cg_grupo");
+        l.rota = q.toInt("cg_rota");
+        l.matricula = q.toInt("cg_matricula");
+        l.matriculaPai = q.toInt("cg_matricula_pai");
+        l.sequencia = q.toInt("cg_sequencia");
+        l.nome = q.toText("cg_nome");
+        l.endereco = q.toText("endereco");
+        l.complemento = q.toText("cg_complemento");
+        l.numeroHd = q.toText("cg_numero_hd");
+        l.capacidade = q.toInt("cg_capacidade_hidrometro");
+        const char* const economias[] = {"cg_economia_res", "cg_economia_com", "cg_economia_ind",
+                                         "cg_economia_pub", "cg_economia_soc", "cg_economia_ea"};
+        for (std::size_t i = 0; i < std::size(economias); ++i)
+            l.economias[i] = q.toInt(economias[i]);
+        l.consumoMedio = q.toInt("cg_consumo_medio");
+        l.leituraAnterior = q.toInt("cg_leitura_ant");
+        l.dataLeituraAnterior = q.toDate("cg_data_leit_ant");
+        l.trocaMedidor = q.toText("cg_flag_troca") == QLatin1String("S");
+        l.leituraInicial = q.toInt("cg_leitura_inicial");
+        l.dataInstalacao = q.toDate("cg_data_instalacao_hd");
+        l.natureza = q.toInt("cg_natureza_ligacao");
+        l.bloqueado = q.toText("cg_bloqueado");
         l.descricaoBloqueio =
             l.bloqueado == QLatin1String("S")   ? QStringLiteral("Corte com retirada de ramal")
             : l.bloqueado == QLatin1String("N") ? QStringLiteral("Corte sem retirada de ramal")
             : l.bloqueado == QLatin1String("L") ? QStringLiteral("Ligação liberada")
                                                 : QString();
-        l.dataBloqueio = q.toDate(24);
-        l.dataDesbloqueio = q.toDate(25);
-        l.diasBloqueioAnterior = q.toInt(26);
-        l.diasBloqueioAtual = q.toInt(27);
-        l.virtualMembro = q.toText(28) == QLatin1String("S");
-        l.descricaoStatus = q.toText(29);
-        l.descricaoCategoria = q.toText(30);
-        l.descricaoNatureza = q.toText(31);
-        l.descricaoIdent = q.toText(32);
-        l.referencia = q.toDate(33);
-        if (!q.isNull(34))
-            l.leituraReal = q.toInt64(34);
-        if (!q.isNull(35))
-            l.consumoMedido = q.toInt64(35);
-        l.consumoAjustado = q.toInt64(36);
-        l.diasConsumo = q.toInt(37);
-        l.ocorrencia = q.toInt(38);
-        l.ocorrenciaDescricao = q.toText(39);
-        l.ocorrenciaCalculo = q.toText(40);
-        l.lido = q.toText(41) == QLatin1String("S");
-        l.dataLeitura = q.toDateTime(42);
-        l.status = q.toInt(43);
+        l.dataBloqueio = q.toDate("cg_data_bloqueio");
+        l.dataDesbloqueio = q.toDate("cg_data_desbloqueio");
+        l.diasBloqueioAnterior = q.toInt("cg_dias_bloqueio_tarifa_ant");
+        l.diasBloqueioAtual = q.toInt("cg_dias_bloqueio_tarifa_atual");
+        l.virtualMembro = q.toText("cg_virtual") == QLatin1String("S");
+        l.descricaoStatus = q.toText("descricao_status");
+        l.descricaoCategoria = q.toText("descricao_categoria");
+        l.descricaoNatureza = q.toText("descricao_natureza");
+        l.descricaoIdent = q.toText("descricao_ident");
+        l.referencia = q.toDate("dg_referencia");
+        if (!q.isNull("dg_leitura_real"))
+            l.leituraReal = q.toInt64("dg_leitura_real");
+        if (!q.isNull("dg_consumo_medido"))
+            l.consumoMedido = q.toInt64("dg_consumo_medido");
+        l.consumoAjustado = q.toInt64("dg_consumo_ajustado");
+        l.diasConsumo = q.toInt("dg_dias_consumo");
+        l.ocorrencia = q.toInt("dg_ocorrencia");
+        l.ocorrenciaDescricao = q.toText("oc_descricao");
+        l.ocorrenciaCalculo = q.toText("oc_calculo");
+        l.lido = q.toText("dg_flag_lido") == QLatin1String("S");
+        l.dataLeitura = q.toDateTime("dg_data_leitura");
+        l.status = q.toInt("dg_status");
         l.principal = l.matriculaPai == l.matricula;
         list.push_back(std::move(l));
     }
@@ -170,8 +176,9 @@ std::vector<HistoricoItem> HistoricoConsumo(data::Database& db, int grupo, int m
     q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":m"), matricula).exec();
     std::vector<HistoricoItem> list;
     while (q.next())
-        list.push_back({q.toDate(0), q.toDate(1), q.toInt(2), q.toInt(3), q.toInt(4), q.toText(5),
-                        q.toText(6), q.toInt(7)});
+        list.push_back({q.toDate("hc_ref_historico"), q.toDate("hc_data_leitura"), q.toInt("hc_leitura"),
+                        q.toInt("hc_consumo"), q.toInt("hc_dias_consumo"), q.toText("hc_ocorrencia_leitura"),
+                        q.toText("oc_descricao"), q.toInt("hc_leitura_real")});
     return list;
 }
 

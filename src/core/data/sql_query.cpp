@@ -5,6 +5,9 @@
 #include "sql_date.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
+
+#include <stdexcept>
 
 namespace tarvelo::data {
 
@@ -47,6 +50,18 @@ SqlQuery& SqlQuery::exec()
     if (!m_query.exec())
         throw m_db.error(m_query.lastError());
     return *this;
+}
+
+int SqlQuery::column(const char* name) const
+{
+    const auto found = m_columns.find(name);
+    if (found != m_columns.end())
+        return found->second;
+    const int index = m_query.record().indexOf(QLatin1String(name));
+    if (index < 0)
+        throw std::logic_error(std::string("the statement has no column ") + name);
+    m_columns.emplace(name, index);
+    return index;
 }
 
 QDateTime SqlQuery::toDateTime(int column) const

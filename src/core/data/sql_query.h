@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+#include <unordered_map>
+
 namespace tarvelo::data {
 
 class Database;
@@ -43,6 +46,13 @@ public:
     SqlQuery& exec();
 
     bool next() { return m_query.next(); }
+
+    // The index of a result column by its name, as the statement names it
+    // (lower case: PostgreSQL folds names). Reading by name, a statement's
+    // columns can be added or reordered without shifting what is read.
+    // Throws std::logic_error for a name the statement does not have.
+    int column(const char* name) const;
+
     QVariant value(int column) const { return m_query.value(column); }
     bool isNull(int column) const { return m_query.isNull(column); }
     int toInt(int column) const { return m_query.value(column).toInt(); }
@@ -51,6 +61,21 @@ public:
     QString toText(int column) const { return m_query.value(column).toString(); }
     QDateTime toDateTime(int column) const;
     QDate toDate(int column) const;
+
+    // The same by column name.
+    QVariant value(const char* name) const { return value(column(name)); }
+    bool isNull(const char* name) const { return isNull(column(name)); }
+    int toInt(const char* name) const { return toInt(column(name)); }
+    qint64 toInt64(const char* name) const { return toInt64(column(name)); }
+    double toDouble(const char* name) const { return toDouble(column(name)); }
+    QString toText(const char* name) const { return toText(column(name)); }
+    QDateTime toDateTime(const char* name) const { return toDateTime(column(name)); }
+    QDate toDate(const char* name) const { return toDate(column(name)); }
+    std::optional<qint64> toOptionalInt64(const char* name) const
+    {
+        const int c = column(name);
+        return isNull(c) ? std::nullopt : std::optional<qint64>(toInt64(c));
+    }
     int rowsAffected() const { return m_query.numRowsAffected(); }
     QSqlQuery& raw() { return m_query; }
 
@@ -60,6 +85,7 @@ public:
 private:
     Database& m_db;
     QSqlQuery m_query;
+    mutable std::unordered_map<const char*, int> m_columns; // by the caller's name literal
 };
 
 } // namespace tarvelo::data

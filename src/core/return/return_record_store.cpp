@@ -110,27 +110,29 @@ void ReturnRecordStore::loadRoute()
         m_db,
         QStringLiteral(
             "select cg_matricula, case when cg_flag_troca = 'S' then cg_leitura_inicial else cg_leitura_ant "
-            "end, "
+            "end as leitura_base, "
             "cg_capacidade_hidrometro, cg_natureza_ligacao, cg_economia_res, cg_economia_com, "
             "cg_economia_ind, "
             "cg_economia_pub, cg_economia_soc, cg_economia_ea, cg_flag_calcula_conta, cg_flag_emite_conta, "
             "(select sum(coalesce(sr_valor, 0)) from servicos where sr_matricula = cg_matricula and sr_grupo "
             "= cg_grupo "
-            "and sr_ind_credito = 'S') "
+            "and sr_ind_credito = 'S') as creditos "
             "from carga where cg_grupo = :g and cg_rota = :r"));
     connections.bind(QStringLiteral(":g"), m_grupo).bind(QStringLiteral(":r"), m_rota).exec();
     while (connections.next()) {
         Ligacao l;
-        l.leituraBase = connections.toInt(1);
-        l.capacidade = connections.toInt(2);
-        l.natureza = connections.toInt(3);
-        for (int i = 0; i < 6; ++i)
-            l.economias[i] = connections.toInt(4 + i);
-        l.calculaConta = connections.toText(10);
-        l.emiteConta = connections.toText(11);
-        if (!connections.isNull(12))
-            l.creditos = connections.toDouble(12);
-        m_ligacoes.insert(connections.toInt(0), l);
+        l.leituraBase = connections.toInt("leitura_base");
+        l.capacidade = connections.toInt("cg_capacidade_hidrometro");
+        l.natureza = connections.toInt("cg_natureza_ligacao");
+        const char* const economias[] = {"cg_economia_res", "cg_economia_com", "cg_economia_ind",
+                                         "cg_economia_pub", "cg_economia_soc", "cg_economia_ea"};
+        for (std::size_t i = 0; i < std::size(economias); ++i)
+            l.economias[i] = connections.toInt(economias[i]);
+        l.calculaConta = connections.toText("cg_flag_calcula_conta");
+        l.emiteConta = connections.toText("cg_flag_emite_conta");
+        if (!connections.isNull("creditos"))
+            l.creditos = connections.toDouble("creditos");
+        m_ligacoes.insert(connections.toInt("cg_matricula"), l);
     }
 
     // Connections found in the field are numbered -1, -2, ... after those the route already has.
