@@ -1,5 +1,6 @@
 #include "core/data/bulk_insert.h"
 #include "core/data/database_error.h"
+#include "core/data/row_update.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
@@ -160,6 +161,27 @@ TEST_F(DataLayerTest, BulkInsertWritesFullAndPartialBatches)
             EXPECT_EQ(scalar("select count(*) from tabelas where tb_campo_amigavel is null").toInt(), rows);
         }
     }
+}
+
+// Named rows take their columns from the first row and refuse a later row
+// that names others, in bulk and in one-row updates alike.
+TEST_F(DataLayerTest, NamedRowsKeepTheirColumns)
+{
+    exec("delete from tabelas");
+    Transaction t(db());
+    BulkInsert bulk(db(), "tabelas");
+    bulk.add(std::vector<NamedValue>{{"tb_tabela", "t"}, {"tb_campo", "c"}, {"tb_valor", 1}});
+    EXPECT_THROW(bulk.add(std::vector<NamedValue>{{"tb_tabela", "t"}, {"tb_valor", 2}, {"tb_campo", "c"}}),
+                 std::logic_error);
+    bulk.finish();
+
+    RowUpdate update(db(), "tabelas", "tb_tabela = ? and tb_valor = ?");
+    update.run({{"tb_descricao", "primeira"}, {"tb_campo", "d"}}, {"t", 1});
+    EXPECT_THROW(update.run({{"tb_campo", "d"}}, {"t", 1}), std::logic_error);
+    t.commit();
+    EXPECT_EQ(scalar("select tb_descricao || tb_campo from tabelas where tb_valor = 1").toString(),
+              "primeirad");
+    EXPECT_EQ(scalar("select count(*) from tabelas").toInt(), 1);
 }
 
 } // namespace

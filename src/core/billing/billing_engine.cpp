@@ -4,6 +4,7 @@
 #include "connection_query.h"
 #include "core/app/installation_parameters.h"
 #include "core/data/database.h"
+#include "core/data/row_update.h"
 #include "core/data/sql_query.h"
 #include "core/lifecycle/status_codes.h"
 #include "report_conta_writer.h"
@@ -17,56 +18,38 @@ namespace tarvelo::billing {
 
 namespace {
 
-const QStringList kColunasValor = {"dg_valor_agua",          "dg_valor_esgoto",    "dg_valor_servico",
-                                   "dg_valor_credito",       "dg_valor_devolucao", "dg_valor_saldo_debito",
-                                   "dg_valor_saldo_credito", "dg_valor_ir",        "dg_valor_csll",
-                                   "dg_valor_pis",           "dg_valor_cofins"};
+// Billed consumption columns in the order of a ConsumoPorCategoria, water then sewer.
+const char* const kFaturado[2][6] = {
+    {"dg_consumo_faturado_res", "dg_consumo_faturado_com", "dg_consumo_faturado_ind",
+     "dg_consumo_faturado_pub", "dg_consumo_faturado_soc", "dg_consumo_faturado_ea"},
+    {"dg_consumo_faturado_esg_res", "dg_consumo_faturado_esg_com", "dg_consumo_faturado_esg_ind",
+     "dg_consumo_faturado_esg_pub", "dg_consumo_faturado_esg_soc", "dg_consumo_faturado_esg_ea"}};
 
-QStringList colunasFaturado()
+// The values of a calculated bill and its billed consumption by category.
+std::vector<data::NamedValue> valoresDaConta(const ValoresConta& v, const ConsumoPorCategoria& agua,
+                                             const ConsumoPorCategoria& esgoto)
 {
-    QStringList colunas;
-    for (const char* prefixo : {"dg_consumo_faturado_", "dg_consumo_faturado_esg_"})
-        for (const char* c : {"res", "com", "ind", "pub", "soc", "ea"})
-            colunas << QLatin1String(prefixo) + QLatin1String(c);
-    return colunas;
+    std::vector<data::NamedValue> valores = {{"dg_valor_agua", v.agua},
+                                             {"dg_valor_esgoto", v.esgoto},
+                                             {"dg_valor_servico", v.servico},
+                                             {"dg_valor_credito", v.credito},
+                                             {"dg_valor_devolucao", v.devolucao},
+                                             {"dg_valor_saldo_debito", v.saldoDebito},
+                                             {"dg_valor_saldo_credito", v.saldoCredito},
+                                             {"dg_valor_ir", v.ir},
+                                             {"dg_valor_csll", v.csll},
+                                             {"dg_valor_pis", v.pis},
+                                             {"dg_valor_cofins", v.cofins}};
+    const ConsumoPorCategoria* consumos[2] = {&agua, &esgoto};
+    for (int servico = 0; servico < 2; ++servico)
+        for (std::size_t c = 0; c < std::size(kFaturado[servico]); ++c)
+            valores.push_back({kFaturado[servico][c], (*consumos[servico])[c]});
+    return valores;
 }
 
-const QString kChaveDescarga = QStringLiteral(" where dg_grupo = ? and dg_rota = ? and dg_matricula = ?");
-
-// "update descarga set a = ?, b = ?, ... where <key>".
-QString atualizacao(const QStringList& colunas, const QString& fixas = {})
+void executar(data::RowUpdate& update, const std::vector<data::NamedValue>& valores, const Ligacao& chave)
 {
-    QStringList sets;
-    for (const QString& c : colunas)
-        sets << c + QStringLiteral(" = ?");
-    if (!fixas.isEmpty())
-        sets << fixas;
-    return QStringLiteral("update descarga set ") + sets.join(QStringLiteral(", ")) + kChaveDescarga;
-}
-
-QString zerada()
-{
-    QStringList sets;
-    for (const QString& c : kColunasValor + colunasFaturado())
-        sets << c + QStringLiteral(" = 0");
-    return QStringLiteral(
-               "update descarga set dg_status = %2, %1, dg_flag_calculada = 'N', dg_flag_emitida = 'N', "
-               "dg_flag_faturado = 'N'")
-               .arg(sets.join(QStringLiteral(", ")))
-               .arg(data::ConnectionStatus::Concluida) +
-           kChaveDescarga;
-}
-
-// Binds values by position and runs the statement.
-void executar(data::SqlQuery& q, std::initializer_list<QVariant> valores, const Ligacao& chave)
-{
-    int i = 0;
-    for (const QVariant& v : valores)
-        q.raw().bindValue(i++, v);
-    q.raw().bindValue(i++, chave.grupo);
-    q.raw().bindValue(i++, chave.rota);
-    q.raw().bindValue(i++, chave.matricula);
-    q.exec();
+    update.run(valores, {chave.grupo, chave.rota, chave.matricula});
 }
 
 QVariant flag(const QString& f)
@@ -81,6 +64,9 @@ bool codigoComRegra(int ident)
 
 } // namespace
 
+const QString kDescarga = QStringLiteral("descarga");
+const QString kChaveDescarga = QStringLiteral("dg_grupo = ? and dg_rota = ? and dg_matricula = ?");
+
 struct BillingEngine::Statements {
     explicit Statements(data::Database& db)
         : ligacao(db, sqlLigacao())
@@ -94,21 +80,13 @@ struct BillingEngine::Statements {
                             "select hc_sequencia, hc_ref_historico, hc_consumo, hc_ocorrencia_leitura "
                             "from historico_consumo where hc_grupo = :grupo and hc_matricula = :matricula "
                             "order by hc_sequencia"))
-        , rateado(db, atualizacao({"dg_consumo_rateado", "dg_consumo_rateado_esg"}))
-        , repasse(db, atualizacao({"dg_consumo_rateado", "dg_consumo_ajustado", "dg_consumo_rateado_esg",
-                                   "dg_consumo_ajustado_esg", "dg_leitura_real", "dg_leitura_ajustada",
-                                   "dg_ocorrencia"}))
-        , repasseComFlags(db,
-                          atualizacao({"dg_consumo_rateado", "dg_consumo_ajustado", "dg_consumo_rateado_esg",
-                                       "dg_consumo_ajustado_esg", "dg_leitura_real", "dg_leitura_ajustada",
-                                       "dg_ocorrencia", "dg_flag_lido", "dg_flag_faturado"}))
-        , somaDosFilhos(
-              db, atualizacao({"dg_consumo_rateado", "dg_consumo_rateado_esg", "dg_consumo_ajustado",
-                               "dg_consumo_ajustado_esg", "dg_consumo_medido", "dg_consumo_medido_esg"}))
-        , contaCalculada(db, atualizacao(kColunasValor + colunasFaturado() +
-                                         QStringList{"dg_status", "dg_flag_calculada", "dg_flag_emitida"}))
-        , contaZerada(db, zerada())
-        , concluir(db, atualizacao({"dg_status"}))
+        , rateado(db, kDescarga, kChaveDescarga)
+        , repasse(db, kDescarga, kChaveDescarga)
+        , repasseComFlags(db, kDescarga, kChaveDescarga)
+        , somaDosFilhos(db, kDescarga, kChaveDescarga)
+        , contaCalculada(db, kDescarga, kChaveDescarga)
+        , contaZerada(db, kDescarga, kChaveDescarga)
+        , concluir(db, kDescarga, kChaveDescarga)
         , report(db)
     {
     }
@@ -117,13 +95,13 @@ struct BillingEngine::Statements {
     data::SqlQuery pais;
     data::SqlQuery servicos;
     data::SqlQuery historico;
-    data::SqlQuery rateado;
-    data::SqlQuery repasse;
-    data::SqlQuery repasseComFlags;
-    data::SqlQuery somaDosFilhos;
-    data::SqlQuery contaCalculada;
-    data::SqlQuery contaZerada;
-    data::SqlQuery concluir;
+    data::RowUpdate rateado;
+    data::RowUpdate repasse;
+    data::RowUpdate repasseComFlags;
+    data::RowUpdate somaDosFilhos;
+    data::RowUpdate contaCalculada;
+    data::RowUpdate contaZerada;
+    data::RowUpdate concluir;
     ReportContaWriter report;
 };
 
@@ -256,25 +234,36 @@ void BillingEngine::ratearEGravar(Conjunto& conjunto, bool copiarFlags)
         const Ligacao& l = *conjunto.linha(g.matricula);
         switch (g.tipo) {
         case GravacaoRateio::Tipo::Rateado:
-            executar(m_sql->rateado, {l.consumoRateado, l.consumoRateadoEsg}, l);
+            executar(
+                m_sql->rateado,
+                {{"dg_consumo_rateado", l.consumoRateado}, {"dg_consumo_rateado_esg", l.consumoRateadoEsg}},
+                l);
             break;
-        case GravacaoRateio::Tipo::RepasseDoPai:
-            if (g.copiarFlags)
-                executar(m_sql->repasseComFlags,
-                         {l.consumoRateado, l.consumoAjustado, l.consumoRateadoEsg, l.consumoAjustadoEsg,
-                          valorSql(l.leituraReal), valorSql(l.leituraAjustada), valorSql(l.ocorrencia),
-                          flag(l.flagLido), flag(l.flagFaturado)},
-                         l);
-            else
-                executar(m_sql->repasse,
-                         {l.consumoRateado, l.consumoAjustado, l.consumoRateadoEsg, l.consumoAjustadoEsg,
-                          valorSql(l.leituraReal), valorSql(l.leituraAjustada), valorSql(l.ocorrencia)},
-                         l);
+        case GravacaoRateio::Tipo::RepasseDoPai: {
+            std::vector<data::NamedValue> valores = {{"dg_consumo_rateado", l.consumoRateado},
+                                                     {"dg_consumo_ajustado", l.consumoAjustado},
+                                                     {"dg_consumo_rateado_esg", l.consumoRateadoEsg},
+                                                     {"dg_consumo_ajustado_esg", l.consumoAjustadoEsg},
+                                                     {"dg_leitura_real", valorSql(l.leituraReal)},
+                                                     {"dg_leitura_ajustada", valorSql(l.leituraAjustada)},
+                                                     {"dg_ocorrencia", valorSql(l.ocorrencia)}};
+            if (g.copiarFlags) {
+                valores.insert(valores.end(), {{"dg_flag_lido", flag(l.flagLido)},
+                                               {"dg_flag_faturado", flag(l.flagFaturado)}});
+                executar(m_sql->repasseComFlags, valores, l);
+            } else {
+                executar(m_sql->repasse, valores, l);
+            }
             break;
+        }
         case GravacaoRateio::Tipo::SomaDosFilhos:
             executar(m_sql->somaDosFilhos,
-                     {l.consumoRateado, l.consumoRateadoEsg, l.consumoAjustado, l.consumoAjustadoEsg,
-                      l.consumoMedido, l.consumoMedidoEsg},
+                     {{"dg_consumo_rateado", l.consumoRateado},
+                      {"dg_consumo_rateado_esg", l.consumoRateadoEsg},
+                      {"dg_consumo_ajustado", l.consumoAjustado},
+                      {"dg_consumo_ajustado_esg", l.consumoAjustadoEsg},
+                      {"dg_consumo_medido", l.consumoMedido},
+                      {"dg_consumo_medido_esg", l.consumoMedidoEsg}},
                      l);
             break;
         }
@@ -354,7 +343,12 @@ void BillingEngine::calcularConjunto(Conjunto& conjunto)
     for (Ligacao* membro : visitados) {
         Ligacao& l = *membro;
         if (!DeveCalcular(ident, l)) {
-            executar(m_sql->contaZerada, {}, l);
+            std::vector<data::NamedValue> zerada = valoresDaConta({}, {}, {});
+            zerada.insert(zerada.end(), {{"dg_status", data::ConnectionStatus::Concluida},
+                                         {"dg_flag_calculada", QStringLiteral("N")},
+                                         {"dg_flag_emitida", QStringLiteral("N")},
+                                         {"dg_flag_faturado", QStringLiteral("N")}});
+            executar(m_sql->contaZerada, zerada, l);
             continue;
         }
         const DadosGrupo& grupo = dadosGrupo(l.grupo);
@@ -371,24 +365,12 @@ void BillingEngine::calcularConjunto(Conjunto& conjunto)
         if (emitir)
             gerarDadosConta(l, s.cobrados);
 
-        // Calculated (2), then concluded (5) once its bill is prepared or found not to be emitted.
-        const ValoresConta& v = l.valores;
-        std::vector<QVariant> valores = {v.agua,      v.esgoto,      v.servico,      v.credito,
-                                         v.devolucao, v.saldoDebito, v.saldoCredito, v.ir,
-                                         v.csll,      v.pis,         v.cofins};
-        for (const ConsumoPorCategoria* c : {&l.faturado.agua, &l.faturado.esgoto})
-            for (qint64 consumo : *c)
-                valores.push_back(consumo);
-        valores.insert(valores.end(), {5, QString::fromLatin1(faturado ? "S" : "N"),
-                                       QString::fromLatin1(emitir ? "O" : "N")});
-        data::SqlQuery& q = m_sql->contaCalculada;
-        int i = 0;
-        for (const QVariant& valor : valores)
-            q.raw().bindValue(i++, valor);
-        q.raw().bindValue(i++, l.grupo);
-        q.raw().bindValue(i++, l.rota);
-        q.raw().bindValue(i++, l.matricula);
-        q.exec();
+        // Calculated, then concluded once its bill is prepared or found not to be emitted.
+        std::vector<data::NamedValue> valores = valoresDaConta(l.valores, l.faturado.agua, l.faturado.esgoto);
+        valores.insert(valores.end(), {{"dg_status", data::ConnectionStatus::Concluida},
+                                       {"dg_flag_calculada", QString::fromLatin1(faturado ? "S" : "N")},
+                                       {"dg_flag_emitida", QString::fromLatin1(emitir ? "O" : "N")}});
+        executar(m_sql->contaCalculada, valores, l);
     }
 }
 
@@ -426,7 +408,7 @@ bool BillingEngine::GerarDadosConta(int matricula, int grupo, int rota)
     if (!l)
         return false;
     gerarDadosConta(*l, servicos(*l).cobrados);
-    executar(m_sql->concluir, {5}, *l);
+    executar(m_sql->concluir, {{"dg_status", data::ConnectionStatus::Concluida}}, *l);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "database_error.h"
+#include "row_update.h"
 
 #include <QSqlError>
 
@@ -24,9 +25,20 @@ constexpr int kMaxRows = 500;
 BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& columns)
     : m_db(db)
     , m_table(table)
-    , m_columns(columns)
-    , m_rowsPerStatement(std::clamp(maxParameters(db) / std::max<int>(1, columns.size()), 1, kMaxRows))
 {
+    setColumns(columns);
+}
+
+BulkInsert::BulkInsert(Database& db, const QString& table)
+    : m_db(db)
+    , m_table(table)
+{
+}
+
+void BulkInsert::setColumns(const QStringList& columns)
+{
+    m_columns = columns;
+    m_rowsPerStatement = std::clamp(maxParameters(m_db) / std::max<int>(1, columns.size()), 1, kMaxRows);
     m_pending.reserve(static_cast<std::size_t>(m_rowsPerStatement));
 }
 
@@ -52,6 +64,19 @@ void BulkInsert::add(std::vector<QVariant> row)
     m_pending.push_back(std::move(row));
     if (m_pending.size() == static_cast<std::size_t>(m_rowsPerStatement))
         write(m_pending.size());
+}
+
+void BulkInsert::add(const std::vector<NamedValue>& row)
+{
+    QStringList columns = m_columns;
+    checkColumns(columns, row, m_table);
+    if (m_columns.isEmpty())
+        setColumns(columns);
+    std::vector<QVariant> values;
+    values.reserve(row.size());
+    for (const NamedValue& value : row)
+        values.push_back(value.value);
+    add(std::move(values));
 }
 
 void BulkInsert::finish()

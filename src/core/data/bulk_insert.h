@@ -1,5 +1,7 @@
 #pragma once
 
+#include "named_value.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -20,23 +22,28 @@ class Database;
 class BulkInsert {
 public:
     BulkInsert(Database& db, const QString& table, const QStringList& columns);
+    // The columns are those of the first named row added.
+    BulkInsert(Database& db, const QString& table);
     ~BulkInsert();
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
 
     // Appends one row: exactly one value per column, in column order.
     void add(std::vector<QVariant> row);
+    // Appends one row of named values; every row names the same columns in the same order.
+    void add(const std::vector<NamedValue>& row);
     void finish();
     qint64 rowsWritten() const { return m_written; }
 
 private:
+    void setColumns(const QStringList& columns);
     QString statementFor(int rows) const;
     void write(std::size_t rows);
 
     Database& m_db;
     QString m_table;
     QStringList m_columns;
-    int m_rowsPerStatement;
+    int m_rowsPerStatement = 1;
     std::vector<std::vector<QVariant>> m_pending;
     std::unique_ptr<QSqlQuery> m_fullBatch;
     qint64 m_written = 0;

@@ -29,59 +29,13 @@ QString flag(bool value)
     return value ? QStringLiteral("S") : QStringLiteral("N");
 }
 
-const QStringList kDescargaColumns = {"dg_grupo",
-                                      "dg_setor",
-                                      "dg_rota",
-                                      "dg_referencia",
-                                      "dg_matricula",
-                                      "dg_leitura_real",
-                                      "dg_leitura_ajustada",
-                                      "dg_consumo_medido",
-                                      "dg_consumo_medido_esg",
-                                      "dg_consumo_ajustado",
-                                      "dg_consumo_ajustado_esg",
-                                      "dg_consumo_rateado",
-                                      "dg_consumo_rateado_esg",
-                                      "dg_consumo_faturado_res",
-                                      "dg_consumo_faturado_com",
-                                      "dg_consumo_faturado_ind",
-                                      "dg_consumo_faturado_pub",
-                                      "dg_consumo_faturado_soc",
-                                      "dg_consumo_faturado_ea",
-                                      "dg_consumo_faturado_esg_res",
-                                      "dg_consumo_faturado_esg_com",
-                                      "dg_consumo_faturado_esg_ind",
-                                      "dg_consumo_faturado_esg_pub",
-                                      "dg_consumo_faturado_esg_soc",
-                                      "dg_consumo_faturado_esg_ea",
-                                      "dg_situacao_consumo",
-                                      "dg_dias_consumo",
-                                      "dg_ocorrencia",
-                                      "dg_ocorrencia2",
-                                      "dg_flag_calculada",
-                                      "dg_flag_emitida",
-                                      "dg_flag_lido",
-                                      "dg_flag_cortado",
-                                      "dg_flag_aviso",
-                                      "dg_flag_fraude",
-                                      "dg_valor_agua",
-                                      "dg_valor_esgoto",
-                                      "dg_valor_servico",
-                                      "dg_valor_credito",
-                                      "dg_valor_saldo_credito",
-                                      "dg_valor_devolucao",
-                                      "dg_valor_saldo_debito",
-                                      "dg_valor_ir",
-                                      "dg_valor_csll",
-                                      "dg_valor_pis",
-                                      "dg_valor_cofins",
-                                      "dg_leitura_agente",
-                                      "dg_forma_entrega",
-                                      "dg_data_leitura",
-                                      "dg_vias",
-                                      "dg_motivo_nao_faturamento",
-                                      "dg_status",
-                                      "dg_agente"};
+// Billed consumption columns, one per category in the order of Ligacao::economias.
+const char* const kFaturadoAgua[] = {"dg_consumo_faturado_res", "dg_consumo_faturado_com",
+                                     "dg_consumo_faturado_ind", "dg_consumo_faturado_pub",
+                                     "dg_consumo_faturado_soc", "dg_consumo_faturado_ea"};
+const char* const kFaturadoEsgoto[] = {"dg_consumo_faturado_esg_res", "dg_consumo_faturado_esg_com",
+                                       "dg_consumo_faturado_esg_ind", "dg_consumo_faturado_esg_pub",
+                                       "dg_consumo_faturado_esg_soc", "dg_consumo_faturado_esg_ea"};
 
 } // namespace
 
@@ -89,15 +43,9 @@ ReturnRecordStore::ReturnRecordStore(data::Database& db, int grupo, int rota)
     : m_db(db)
     , m_grupo(grupo)
     , m_rota(rota)
-    , m_descarga(std::make_unique<data::BulkInsert>(db, QStringLiteral("descarga"), kDescargaColumns))
-    , m_segundasVias(std::make_unique<data::BulkInsert>(
-          db, QStringLiteral("descarga_seg_vias"),
-          QStringList{"ds_grupo", "ds_setor", "ds_rota", "ds_referencia", "ds_matricula",
-                      "ds_referencia_seg_via", "ds_data_emissao"}))
-    , m_alteracoes(std::make_unique<data::BulkInsert>(db, QStringLiteral("descarga_alteracoes"),
-                                                      QStringList{"al_grupo", "al_rota", "al_referencia",
-                                                                  "al_matricula", "al_tipo", "al_descricao",
-                                                                  "al_agente", "al_datahora"}))
+    , m_descarga(std::make_unique<data::BulkInsert>(db, QStringLiteral("descarga")))
+    , m_segundasVias(std::make_unique<data::BulkInsert>(db, QStringLiteral("descarga_seg_vias")))
+    , m_alteracoes(std::make_unique<data::BulkInsert>(db, QStringLiteral("descarga_alteracoes")))
 {
     loadRoute();
 }
@@ -214,57 +162,63 @@ OperationResult ReturnRecordStore::registroA(const RegistroA& a)
 
     const int status =
         connectionStatusFromReturn(a.vias, a.flagCalculada, a.flagEmitida, l.calculaConta, l.emiteConta);
-    std::vector<QVariant> row = {m_grupo,
-                                 nullInt(),
-                                 m_rota,
-                                 data::dateToSql(m_referencia),
-                                 a.matricula,
-                                 a.leituraReal,
-                                 a.leituraAjustada,
-                                 medido,
-                                 medidoEsg,
-                                 a.consumoAjustado,
-                                 a.consumoAjustadoEsg,
-                                 a.consumoRateado,
-                                 a.consumoRateadoEsg};
-    for (qint64 v : faturado)
-        row.emplace_back(v);
-    for (qint64 v : faturadoEsg)
-        row.emplace_back(v);
-    row.insert(row.end(), {a.situacaoConsumo,
-                           a.diasConsumo,
-                           a.ocorrencia,
-                           a.ocorrencia2 ? QVariant(*a.ocorrencia2) : nullInt(),
-                           a.flagCalculada,
-                           a.flagEmitida,
-                           flag(a.lido),
-                           a.flagCortado,
-                           flag(a.aviso),
-                           flag(a.fraude),
-                           a.valorAgua,
-                           a.valorEsgoto,
-                           a.valorServico,
-                           credito,
-                           a.valorSaldoCredito,
-                           a.valorDevolucao,
-                           a.valorSaldoDebito,
-                           a.valorIr,
-                           a.valorCsll,
-                           a.valorPis,
-                           a.valorCofins,
-                           a.leituraAgente,
-                           a.formaEntrega,
-                           data::dateTimeToSql(a.dataLeitura),
-                           a.vias,
-                           a.motivoNaoFaturamento,
-                           status,
-                           a.agente});
-    m_descarga->add(std::move(row));
+    std::vector<data::NamedValue> row = {{"dg_grupo", m_grupo},
+                                         {"dg_setor", nullInt()},
+                                         {"dg_rota", m_rota},
+                                         {"dg_referencia", data::dateToSql(m_referencia)},
+                                         {"dg_matricula", a.matricula},
+                                         {"dg_leitura_real", a.leituraReal},
+                                         {"dg_leitura_ajustada", a.leituraAjustada},
+                                         {"dg_consumo_medido", medido},
+                                         {"dg_consumo_medido_esg", medidoEsg},
+                                         {"dg_consumo_ajustado", a.consumoAjustado},
+                                         {"dg_consumo_ajustado_esg", a.consumoAjustadoEsg},
+                                         {"dg_consumo_rateado", a.consumoRateado},
+                                         {"dg_consumo_rateado_esg", a.consumoRateadoEsg}};
+    for (std::size_t i = 0; i < std::size(faturado); ++i)
+        row.push_back({kFaturadoAgua[i], faturado[i]});
+    for (std::size_t i = 0; i < std::size(faturadoEsg); ++i)
+        row.push_back({kFaturadoEsgoto[i], faturadoEsg[i]});
+    row.insert(row.end(), {{"dg_situacao_consumo", a.situacaoConsumo},
+                           {"dg_dias_consumo", a.diasConsumo},
+                           {"dg_ocorrencia", a.ocorrencia},
+                           {"dg_ocorrencia2", a.ocorrencia2 ? QVariant(*a.ocorrencia2) : nullInt()},
+                           {"dg_flag_calculada", a.flagCalculada},
+                           {"dg_flag_emitida", a.flagEmitida},
+                           {"dg_flag_lido", flag(a.lido)},
+                           {"dg_flag_cortado", a.flagCortado},
+                           {"dg_flag_aviso", flag(a.aviso)},
+                           {"dg_flag_fraude", flag(a.fraude)},
+                           {"dg_valor_agua", a.valorAgua},
+                           {"dg_valor_esgoto", a.valorEsgoto},
+                           {"dg_valor_servico", a.valorServico},
+                           {"dg_valor_credito", credito},
+                           {"dg_valor_saldo_credito", a.valorSaldoCredito},
+                           {"dg_valor_devolucao", a.valorDevolucao},
+                           {"dg_valor_saldo_debito", a.valorSaldoDebito},
+                           {"dg_valor_ir", a.valorIr},
+                           {"dg_valor_csll", a.valorCsll},
+                           {"dg_valor_pis", a.valorPis},
+                           {"dg_valor_cofins", a.valorCofins},
+                           {"dg_leitura_agente", a.leituraAgente},
+                           {"dg_forma_entrega", a.formaEntrega},
+                           {"dg_data_leitura", data::dateTimeToSql(a.dataLeitura)},
+                           {"dg_vias", a.vias},
+                           {"dg_motivo_nao_faturamento", a.motivoNaoFaturamento},
+                           {"dg_status", status},
+                           {"dg_agente", a.agente}});
+    m_descarga->add(row);
     m_ultimoAgente = a.agente;
 
     for (const QDate& mes : a.segundasVias)
-        m_segundasVias->add({m_grupo, nullInt(), m_rota, data::dateToSql(m_referencia), a.matricula,
-                             data::dateToSql(mes), data::dateTimeToSql(a.emissaoSegundasVias)});
+        m_segundasVias->add(
+            std::vector<data::NamedValue>{{"ds_grupo", m_grupo},
+                                          {"ds_setor", nullInt()},
+                                          {"ds_rota", m_rota},
+                                          {"ds_referencia", data::dateToSql(m_referencia)},
+                                          {"ds_matricula", a.matricula},
+                                          {"ds_referencia_seg_via", data::dateToSql(mes)},
+                                          {"ds_data_emissao", data::dateTimeToSql(a.emissaoSegundasVias)}});
     return OperationResult::success();
 }
 
@@ -275,8 +229,14 @@ OperationResult ReturnRecordStore::registroB(const RegistroB& b)
         return OperationResult::success();
     const int matricula = b.matricula == 0 ? m_proximaNova-- : b.matricula;
     for (const AlteracaoCadastral& change : b.alteracoes)
-        m_alteracoes->add({m_grupo, m_rota, data::dateToSql(m_referencia), matricula, change.tipo,
-                           change.descricao, b.agente, data::dateTimeToSql(b.dataHora)});
+        m_alteracoes->add(std::vector<data::NamedValue>{{"al_grupo", m_grupo},
+                                                        {"al_rota", m_rota},
+                                                        {"al_referencia", data::dateToSql(m_referencia)},
+                                                        {"al_matricula", matricula},
+                                                        {"al_tipo", change.tipo},
+                                                        {"al_descricao", change.descricao},
+                                                        {"al_agente", b.agente},
+                                                        {"al_datahora", data::dateTimeToSql(b.dataHora)}});
     return OperationResult::success();
 }
 
