@@ -1,17 +1,23 @@
-// The whole route cycle of a demo group on SQLite, stage by stage, beside the
-// floor: the time the same number of rows takes to bulk-insert into SQLite in
-// one transaction. Usage: cycle_bench [connections] (default 100000)
+// The whole cycle of a demo group, stage by stage, beside each stage's floor:
+// the time its rows take to bulk-insert, in one transaction, into a table of
+// the shape of the widest table it writes. Rows are every row the stage
+// inserted, updated and deleted, and the lines of the files it wrote.
+// Usage: cycle_bench [connections] [--backend sqlite|postgresql] [--tsv]
+// (100000 connections by default; PostgreSQL as the tests reach it).
 #include "core/app/installation_data.h"
 #include "core/app/session.h"
-#include "core/data/bulk_insert.h"
-#include "core/data/transaction.h"
+#include "core/data/database.h"
 #include "cycle/route_cycle.h"
+#include "support/bench_backend.h"
+#include "support/stage_meter.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <map>
 
 using namespace tarvelo;
 
@@ -24,24 +30,23 @@ public:
     int choose(const QString&, const QStringList&) override { return 0; }
 };
 
-// Seconds to bulk-insert `rows` rows of a dozen columns in one transaction.
-double floorSeconds(data::Database& db, qint64 rows)
+// The widest table each stage writes; the field (the collectors' stand-in)
+// writes only files and has no floor.
+const std::map<QString, QString> kWidestTable = {
+    {QStringLiteral("oferta"), QStringLiteral("pentora.IDA_LIGACOES")},
+    {QStringLiteral("recepção"), QStringLiteral("carga")},
+    {QStringLiteral("carga"), QStringLiteral("carga")},
+    {QStringLiteral("retorno"), QStringLiteral("descarga")},
+    {QStringLiteral("crítica"), QStringLiteral("descarga")},
+    {QStringLiteral("finalização"), QStringLiteral("descarga")},
+    {QStringLiteral("transmissão"), QStringLiteral("pentora.VOLTA_LEITURA")},
+};
+
+long peakMegabytes()
 {
-    db.execute(
-        QStringLiteral("create table if not exists chao (a integer, b integer, c integer, d text, e text, "
-                       "f real, g real, h text, i integer, j integer, k text, l real)"));
-    db.execute(QStringLiteral("delete from chao"));
-    QElapsedTimer timer;
-    timer.start();
-    data::Transaction transaction(db);
-    data::BulkInsert bulk(db, QStringLiteral("chao"),
-                          {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"});
-    for (qint64 i = 0; i < rows; ++i)
-        bulk.add({i, i % 7, i % 300, QStringLiteral("RUA DAS FLORES"), QStringLiteral("CLIENTE"), 12.5 + i,
-                  3.25, QStringLiteral("2026-12-01 00:00:00"), 71, 1, QStringLiteral("S"), 99.9});
-    bulk.finish();
-    transaction.commit();
-    return timer.elapsed() / 1000.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 } // namespace
@@ -49,30 +54,62 @@ double floorSeconds(data::Database& db, qint64 rows)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    data::Backend backend = data::Backend::Sqlite;
+    try {
+        backend = bench::takeBackendOption(arguments);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    const bool tsv = arguments.removeAll(QStringLiteral("--tsv")) > 0;
     cycle::CycleOptions options;
     options.demo = true;
-    options.connections = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+    options.connections = arguments.isEmpty() ? 100000 : arguments.first().toInt();
+
     QTemporaryDir folder;
-    const app::Settings settings = app::Settings::load(folder.path());
+    const app::Settings settings = bench::benchSettings(folder.path(), backend);
     app::Session session(settings, app::Session::Mode::CreateOrUpgrade);
     app::InstalarDadosPadrao(session.db(), settings);
+    data::Database& db = session.db();
 
     Quiet prompter;
     options.pastaCarga = session.paths().toLocal(session.parameters().loadFolder());
     options.pastaRetorno = session.paths().toLocal(session.parameters().returnFolder());
-    const cycle::CycleResult result = cycle::ExecutarCiclo(session.db(), options, prompter);
-    std::printf("%-12s %9s %9s %9s %7s\n", "stage", "rows", "seconds", "floor", "ratio");
+    options.contarEscritas = [&db] { return bench::rowsWritten(db); };
+    const cycle::CycleResult result = cycle::ExecutarCiclo(db, options, prompter);
+    const long peak = peakMegabytes();
+
+    const char* backendName = backend == data::Backend::Sqlite ? "sqlite" : "postgresql";
+    if (!tsv)
+        std::printf("%s, %d connections\n%-13s %9s %10s %8s %9s %8s %6s\n", backendName, options.connections,
+                    "stage", "handled", "rows", "seconds", "rows/s", "floor", "ratio");
     double total = 0, totalFloor = 0;
     for (const cycle::CycleStage& stage : result.estagios) {
-        const double floor = floorSeconds(session.db(), stage.linhas);
+        const qint64 rows = stage.escritas + stage.linhasArquivo;
+        const auto widest = kWidestTable.find(stage.nome);
+        const double floor = widest == kWidestTable.end() ? 0 : bench::floorSeconds(db, widest->second, rows);
         total += stage.segundos;
         totalFloor += floor;
-        std::printf("%-12s %9lld %9.2f %9.2f %7.1f\n", qPrintable(stage.nome),
-                    static_cast<long long>(stage.linhas), stage.segundos, floor,
-                    floor > 0 ? stage.segundos / floor : 0.0);
+        const double perSecond = stage.segundos > 0 ? rows / stage.segundos : 0;
+        const double ratio = floor > 0 ? stage.segundos / floor : 0;
+        if (tsv)
+            std::printf("%s\t%s\t%lld\t%lld\t%.2f\t%.2f\t%.1f\n", backendName, qPrintable(stage.nome),
+                        static_cast<long long>(stage.linhas), static_cast<long long>(rows), stage.segundos,
+                        floor, ratio);
+        else
+            std::printf("%-13s %9lld %10lld %8.2f %9.0f %8.2f %6.1f\n",
+                        qPrintable(stage.nome.leftJustified(13)), static_cast<long long>(stage.linhas),
+                        static_cast<long long>(rows), stage.segundos, perSecond, floor, ratio);
     }
-    std::printf("%-12s %9s %9.2f %9.2f %7.1f\n", "total", "", total, totalFloor,
-                totalFloor > 0 ? total / totalFloor : 0.0);
+    if (tsv) {
+        std::printf("%s\ttotal\t\t\t%.2f\t%.2f\t%.1f\n", backendName, total, totalFloor,
+                    totalFloor > 0 ? total / totalFloor : 0.0);
+        std::printf("%s\tpeak MB\t\t\t%ld\t\t\n", backendName, peak);
+    } else {
+        std::printf("%-13s %9s %10s %8.2f %9s %8.2f %6.1f\npeak memory: %ld MB\n", "total", "", "", total, "",
+                    totalFloor, totalFloor > 0 ? total / totalFloor : 0.0, peak);
+    }
     if (!result.resultado.ok) {
         std::printf("cycle failed: %s\n", qPrintable(result.resultado.message));
         return 1;

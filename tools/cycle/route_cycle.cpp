@@ -55,8 +55,6 @@ int freeGroup(data::Database& db)
     throw std::runtime_error("no free group number left for a demo offer");
 }
 
-// Critiques every connection of the group in critique, as an operator who
-// takes the window's proposals would. Returns how many were stored.
 } // namespace
 
 CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data::Prompter& prompter,
@@ -65,16 +63,23 @@ CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data:
     CycleResult result;
     QElapsedTimer timer;
     // Runs one stage; a failure ends the cycle with the stage's message.
-    const auto stage = [&](const QString& nome, const std::function<qint64()>& work) {
+    // `work` returns what the stage handled and may note the lines it wrote.
+    const auto stage = [&](const QString& nome, const std::function<qint64(CycleStage&)>& work) {
         if (!result.resultado.ok)
             return;
+        CycleStage done{nome};
+        const qint64 escritasAntes = options.contarEscritas ? options.contarEscritas() : 0;
         timer.start();
         try {
-            const qint64 linhas = work();
-            result.estagios.push_back({nome, linhas, timer.elapsed() / 1000.0});
+            done.linhas = work(done);
+            done.segundos = timer.elapsed() / 1000.0;
         } catch (const std::exception& e) {
             result.resultado = OperationResult::failure(QString::fromUtf8(e.what()));
+            return;
         }
+        if (options.contarEscritas)
+            done.escritas = options.contarEscritas() - escritasAntes;
+        result.estagios.push_back(done);
     };
     const auto require = [](const OperationResult& r) {
         if (!r.ok)
@@ -82,7 +87,7 @@ CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data:
     };
 
     if (options.demo) {
-        stage(QStringLiteral("oferta"), [&] {
+        stage(QStringLiteral("oferta"), [&](CycleStage&) {
             demo::DemoOptions demo;
             demo.group = freeGroup(db);
             demo.seed = options.seed;
@@ -107,27 +112,25 @@ CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data:
     const QString& loadFolder = options.pastaCarga;
     const QString& returnFolder = options.pastaRetorno;
 
-    stage(QStringLiteral("recepção"), [&] {
+    stage(QStringLiteral("recepção"), [&](CycleStage&) {
         require(exchange::Recepcao(db, g, progress));
         return count(db, QStringLiteral("select count(*) from carga where cg_grupo = :g"), g);
     });
-    stage(QStringLiteral("carga"), [&] {
+    stage(QStringLiteral("carga"), [&](CycleStage& done) {
         const load::GroupLoadResult loaded = load::GerarCargaGrupo(db, {g, loadFolder, {}, false}, progress);
         require(loaded.resultado);
-        qint64 lines = 0;
         for (const data::RouteKey& route : load::RotasParaDesfazerCarga(db, g))
-            lines += fileLines(QDir(loadFolder).filePath(load::NomeArquivoCarga(g, route.rota)));
-        return lines;
+            done.linhasArquivo += fileLines(QDir(loadFolder).filePath(load::NomeArquivoCarga(g, route.rota)));
+        return done.linhasArquivo;
     });
-    stage(QStringLiteral("campo"), [&] {
+    stage(QStringLiteral("campo"), [&](CycleStage& done) {
         QDir().mkpath(returnFolder);
-        qint64 lines = 0;
         for (const data::RouteKey& route : load::RotasParaDesfazerCarga(db, g))
-            lines +=
+            done.linhasArquivo +=
                 simulator::simulateRoute(loadFolder, returnFolder, g, route.rota, {options.seed, 0}).linhas;
-        return lines;
+        return done.linhasArquivo;
     });
-    stage(QStringLiteral("retorno"), [&] {
+    stage(QStringLiteral("retorno"), [&](CycleStage&) {
         retorno::ReturnFolderOptions returnOptions;
         returnOptions.pastaRetorno = returnFolder;
         returnOptions.grupo = g;
@@ -135,14 +138,14 @@ CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data:
             throw std::runtime_error("O retorno do grupo não pôde ser concluído.");
         return count(db, QStringLiteral("select count(*) from descarga where dg_grupo = :g"), g);
     });
-    stage(QStringLiteral("crítica"), [&] {
+    stage(QStringLiteral("crítica"), [&](CycleStage&) {
         // As the batch mode does; what needs an operator is finalized in critique next.
         const critique::ResultadoLote lote =
             critique::CriticarLote(db, options.operador, g, std::nullopt, progress);
         require(lote.resultado);
         return qint64(lote.gravadas);
     });
-    stage(QStringLiteral("finalização"), [&] {
+    stage(QStringLiteral("finalização"), [&](CycleStage&) {
         const qint64 routes =
             count(db,
                   QStringLiteral("select count(*) from roteiros where rt_grupo = :g "
@@ -155,7 +158,7 @@ CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data:
                 require(critique::FinalizarRotas(db, g, std::nullopt, semRetorno));
         return routes;
     });
-    stage(QStringLiteral("transmissão"), [&] {
+    stage(QStringLiteral("transmissão"), [&](CycleStage&) {
         for (const data::RouteKey& key : exchange::RotasParaTransmissao(db))
             if (key.grupo == g)
                 require(exchange::Transmitir(db, key.grupo, key.rota, progress));

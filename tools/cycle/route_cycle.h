@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace tarvelo::data {
@@ -21,12 +22,17 @@ struct CycleOptions {
     app::Operador operador{QStringLiteral("ADMIN")}; // whose critiques the log records
     QString pastaCarga; // local folders the load files and the return files go to
     QString pastaRetorno;
+    // When set, read before and after each stage (outside its time): rows
+    // written to the database so far, for CycleStage::escritas.
+    std::function<qint64()> contarEscritas;
 };
 
 // One stage of the cycle: what it handled and how long it took.
 struct CycleStage {
     QString nome;
-    qint64 linhas = 0;
+    qint64 linhas = 0;        // what it handled: connections, file lines, critiques, routes
+    qint64 escritas = 0;      // rows it inserted, updated and deleted (with contarEscritas)
+    qint64 linhasArquivo = 0; // lines of the files it wrote
     double segundos = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "database_error.h"
 #include "private_files.h"
+#include "statement_pool.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -24,6 +25,7 @@ Database::Database(const ConnectionSettings& settings)
     : m_settings(settings)
     , m_dialect(settings.backend)
     , m_connectionName(nextConnectionName())
+    , m_statements(std::make_unique<StatementPool>(*this))
 {
     try {
         if (settings.backend == Backend::Sqlite)
@@ -38,6 +40,7 @@ Database::Database(const ConnectionSettings& settings)
 
 Database::~Database()
 {
+    m_statements.reset(); // its statements belong to the connection
     {
         QSqlDatabase db = handle();
         if (db.isOpen()) {
@@ -58,7 +61,8 @@ void Database::execute(const QString& sql)
 
 DatabaseError Database::error(const QSqlError& failure) const
 {
-    return DatabaseError(failure, backend(), backend() == Backend::Sqlite ? m_settings.dataFolder : QString());
+    return DatabaseError(failure, backend(),
+                         backend() == Backend::Sqlite ? m_settings.dataFolder : QString());
 }
 
 void Database::openSqlite()
@@ -68,7 +72,8 @@ void Database::openSqlite()
         throw DatabaseError(QStringLiteral("Pasta de dados inexistente: %1").arg(m_settings.dataFolder));
 
     for (const char* file : {kOperationsFile, kCommercialFile, kMovementFile})
-        createPrivateFile(folder.filePath(QString::fromLatin1(file))); // SQLite gives its journals the same mode
+        createPrivateFile(
+            folder.filePath(QString::fromLatin1(file))); // SQLite gives its journals the same mode
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(folder.filePath(QString::fromLatin1(kOperationsFile)));
@@ -96,9 +101,11 @@ void Database::openSqlite()
         QSqlQuery mode(db);
         if (!mode.exec(QStringLiteral("pragma %1.journal_mode = delete").arg(name)))
             throw error(mode.lastError());
-        if (!mode.next() || mode.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-            throw DatabaseError(DatabaseError::Kind::Busy, m_settings.dataFolder,
-                                QStringLiteral("journal_mode of %1 stays %2").arg(name, mode.value(0).toString()));
+        if (!mode.next() ||
+            mode.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            throw DatabaseError(
+                DatabaseError::Kind::Busy, m_settings.dataFolder,
+                QStringLiteral("journal_mode of %1 stays %2").arg(name, mode.value(0).toString()));
         execute(QStringLiteral("pragma %1.synchronous = full").arg(name));
     }
 }

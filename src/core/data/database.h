@@ -7,7 +7,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 namespace tarvelo::data {
+
+class StatementPool;
 
 // One open session on the three logical databases. On SQLite the
 // operations file is opened and the commercial and movement files are
@@ -35,6 +39,9 @@ public:
     // recognised, the data folder named (SQLite only).
     DatabaseError error(const QSqlError& failure) const;
 
+    // The session's prepared statements, reused by SqlQuery.
+    StatementPool& statements() { return *m_statements; }
+
     // Transaction bookkeeping for the Transaction guard.
     int transactionDepth() const { return m_transactionDepth; }
 
@@ -49,6 +56,7 @@ private:
     QString m_connectionName;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    std::unique_ptr<StatementPool> m_statements;
 };
 
 } // namespace tarvelo::data

@@ -3,6 +3,7 @@
 #include "database.h"
 #include "database_error.h"
 #include "sql_date.h"
+#include "statement_pool.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -13,18 +14,22 @@ namespace tarvelo::data {
 
 SqlQuery::SqlQuery(Database& db, const QString& sql)
     : m_db(db)
-    , m_query(db.handle())
+    , m_sql(sql)
+    , m_query(db.statements().take(sql))
 {
-    // PostgreSQL's driver streams a forward-only result and drops it when the
-    // session runs another statement, so there results are read whole and
-    // queries may nest; SQLite steps its statements independently anyway.
-    m_query.setForwardOnly(db.backend() == Backend::Sqlite);
-    if (!m_query.prepare(sql))
-        throw m_db.error(m_query.lastError());
+}
+
+SqlQuery::~SqlQuery()
+{
+    for (const QString& name : m_boundNames)
+        m_query.bindValue(name, QVariant());
+    m_db.statements().giveBack(m_sql, std::move(m_query));
 }
 
 SqlQuery& SqlQuery::bind(const QString& placeholder, const QVariant& value)
 {
+    if (!m_boundNames.contains(placeholder))
+        m_boundNames << placeholder;
     // Dates never go through the driver's own conversion.
     if (value.typeId() == QMetaType::QDate)
         m_query.bindValue(placeholder, dateToSql(value.toDate()));

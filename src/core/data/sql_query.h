@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -18,6 +19,9 @@ class Database;
 class SqlQuery {
 public:
     SqlQuery(Database& db, const QString& sql);
+    ~SqlQuery();
+    SqlQuery(const SqlQuery&) = delete;
+    SqlQuery& operator=(const SqlQuery&) = delete;
 
     SqlQuery& bind(const QString& placeholder, const QVariant& value);
     SqlQuery& bind(const QString& placeholder, int value) { return bind(placeholder, QVariant(value)); }
@@ -84,7 +88,9 @@ public:
 
 private:
     Database& m_db;
+    QString m_sql;
     QSqlQuery m_query;
+    QStringList m_boundNames; // set null again before the statement goes back to the pool
     mutable std::unordered_map<const char*, int> m_columns; // by the caller's name literal
 };
 

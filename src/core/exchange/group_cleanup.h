@@ -2,11 +2,16 @@
 
 #include "core/data/operation.h"
 
+#include <QStringList>
+
 namespace tarvelo::data {
 class Database;
 }
 
 namespace tarvelo::exchange {
+
+// The local tables that hold one group's cycle.
+QStringList TabelasDoGrupo();
 
 namespace inTransaction {
 // Deletes the group from every local per-group table. The findings, the

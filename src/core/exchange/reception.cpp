@@ -3,6 +3,8 @@
 #include "core/app/messages.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/planner_statistics.h"
+#include "core/data/schema/schema_tables.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
 #include "core/lifecycle/route_lifecycle.h"
@@ -51,6 +53,15 @@ bool routesHoldReference(data::Database& db, int grupo, const QDate& referencia)
     SqlQuery q(db, QStringLiteral("select count(*) from roteiros where rt_grupo = :g and rt_referencia = %1")
                        .arg(db.dialect().timestampParameter(QStringLiteral(":r"))));
     return q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), referencia).scalar().toInt() > 0;
+}
+
+QStringList tabelasDaOferta()
+{
+    QStringList tables;
+    for (const data::TableDefinition& table : data::commercialTables())
+        if (table.name.startsWith(QLatin1String("IDA_")))
+            tables << table.qualifiedName();
+    return tables;
 }
 
 // The count check's findings, kept after the copy was rolled back.
@@ -106,6 +117,8 @@ OperationResult Recepcao(data::Database& db, int grupo, data::ProgressSink* prog
             return OperationResult::failure(kMsgGrupoNaoLiberado);
         progress.step();
 
+        // The commercial system may have just written the offer the checks and the copy join.
+        data::refreshStatistics(db, tabelasDaOferta(), data::StatisticsRefresh::Always);
         if (ValidarOferta(db, grupo, *referencia) > 0)
             return OperationResult::failure(msgDadosInvalidos(grupo));
         progress.step();
@@ -164,6 +177,7 @@ OperationResult DesfazRecepcao(data::Database& db, int grupo, data::ProgressSink
         progress.step();
 
         inTransaction::LimparGrupo(db, grupo);
+        data::refreshStatistics(db, TabelasDoGrupo(), data::StatisticsRefresh::Always);
         SqlQuery reopen(
             db, QStringLiteral("update pentora.IDA_GRUPOS set Data_Processamento = null where Grupo = :g"));
         reopen.bind(QStringLiteral(":g"), grupo).exec();

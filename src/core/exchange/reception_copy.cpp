@@ -1,6 +1,7 @@
 #include "reception_copy.h"
 
 #include "core/data/database.h"
+#include "core/data/planner_statistics.h"
 #include "core/data/schema/schema_tables.h"
 #include "core/data/sql_query.h"
 #include "core/lifecycle/status_codes.h"
@@ -262,14 +263,19 @@ std::vector<CopyStatement> copyStatements(const data::Dialect& d)
 void inTransaction::CopiarGrupo(data::Database& db, int grupo, const QDate& referencia,
                                 const std::function<void()>& afterEach)
 {
+    QStringList filled;
     for (const CopyStatement& statement : copyStatements(db.dialect())) {
         data::SqlQuery copy(db, statement.sql);
         copy.bind(QStringLiteral(":g"), grupo);
         if (statement.sql.contains(QLatin1String(":r")))
             copy.bind(QStringLiteral(":r"), referencia);
         copy.exec();
+        if (!filled.contains(statement.table))
+            filled << statement.table;
         afterEach();
     }
+    // The count check and every later stage join these tables.
+    data::refreshStatistics(db, filled, data::StatisticsRefresh::Always);
 }
 
 QStringList ConferirQuantidades(data::Database& db, int grupo)

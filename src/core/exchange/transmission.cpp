@@ -3,6 +3,7 @@
 #include "core/app/messages.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/planner_statistics.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
@@ -427,6 +428,12 @@ OperationResult Transmitir(data::Database& db, int grupo, int rota, data::Progre
                 .arg(db.dialect().now())
                 .arg(data::RouteStatus::Transmitido),
             grupo, rota);
+        data::refreshStatistics(db,
+                                {"pentora.VOLTA_LEITURA", "pentora.VOLTA_LOG_ATENDIMENTO",
+                                 "pentora.VOLTA_ROTEIRO", "pentora.VOLTA_ALTERACAO",
+                                 "pentora.VOLTA_NOVO_REGISTRO", "medicao", "carga_historico",
+                                 "descarga_historico"},
+                                data::StatisticsRefresh::WhenGrown);
         transaction.commit();
         step();
         return OperationResult::success();

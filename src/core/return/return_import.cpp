@@ -3,6 +3,7 @@
 #include "core/billing/billing_engine.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/planner_statistics.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
@@ -270,6 +271,8 @@ ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest
         data::moveRoute(db, g, r, data::RouteOperation::Retorno, locked->status,
                         allConcluded(db, g, r) ? data::RouteStatus::Finalizado : data::RouteStatus::Retornado,
                         QStringLiteral("rt_data_descarga = %1").arg(db.dialect().now()));
+        data::refreshStatistics(db, {"descarga", "descarga_seg_vias", "descarga_alteracoes"},
+                                data::StatisticsRefresh::WhenGrown);
         transaction.commit();
         if (progress)
             progress->advance(1);

@@ -1,0 +1,61 @@
+#include "bench_backend.h"
+
+#include "core/data/database.h"
+
+#include <stdexcept>
+
+namespace tarvelo::bench {
+
+namespace {
+
+QString env(const char* name, const char* fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+}
+
+data::ConnectionSettings postgresServer(const QString& database)
+{
+    data::ConnectionSettings s;
+    s.backend = data::Backend::Postgres;
+    s.host = env("TARVELO_TEST_PG_HOST", "localhost");
+    s.port = env("TARVELO_TEST_PG_PORT", "5432").toInt();
+    s.user = env("TARVELO_TEST_PG_USER", "tarvelo_test");
+    s.password = env("TARVELO_TEST_PG_PASSWORD", "");
+    s.databaseName = database;
+    return s;
+}
+
+} // namespace
+
+data::Backend takeBackendOption(QStringList& arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--backend"));
+    if (at < 0)
+        return data::Backend::Sqlite;
+    const QString name = arguments.value(at + 1);
+    arguments.remove(at, std::min<qsizetype>(2, arguments.size() - at));
+    if (name == QLatin1String("sqlite"))
+        return data::Backend::Sqlite;
+    if (name == QLatin1String("postgresql"))
+        return data::Backend::Postgres;
+    throw std::invalid_argument("--backend takes sqlite or postgresql");
+}
+
+app::Settings benchSettings(const QString& folder, data::Backend backend)
+{
+    app::Settings settings = app::Settings::load(folder);
+    if (backend == data::Backend::Postgres) {
+        const QString name = QStringLiteral("tarvelo_bench");
+        {
+            data::Database admin(postgresServer(QStringLiteral("postgres")));
+            admin.execute(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+            admin.execute(QStringLiteral("create database %1").arg(name));
+        }
+        settings.connection = postgresServer(name);
+        settings.connection.dataFolder = folder;
+    }
+    return settings;
+}
+
+} // namespace tarvelo::bench

@@ -1,0 +1,50 @@
+#include "statement_pool.h"
+
+#include "database.h"
+
+#include <QSqlError>
+
+namespace tarvelo::data {
+
+namespace {
+// Statements whose text carries values would otherwise fill the pool for
+// good; past this many texts it starts again.
+constexpr qsizetype kMaxTexts = 512;
+} // namespace
+
+StatementPool::StatementPool(Database& db)
+    : m_db(db)
+{
+}
+
+StatementPool::~StatementPool() = default;
+
+QSqlQuery StatementPool::take(const QString& sql)
+{
+    // PostgreSQL's driver streams a forward-only result and drops it when the
+    // session runs another statement, so there results are read whole and
+    // queries may nest; SQLite steps its statements independently anyway.
+    const bool forwardOnly = m_db.backend() == Backend::Sqlite;
+    const auto idle = m_idle.find(sql);
+    if (idle != m_idle.end() && !idle->empty()) {
+        QSqlQuery query = std::move(idle->back());
+        idle->pop_back();
+        query.setForwardOnly(forwardOnly);
+        return query;
+    }
+    QSqlQuery query(m_db.handle());
+    query.setForwardOnly(forwardOnly);
+    if (!query.prepare(sql))
+        throw m_db.error(query.lastError());
+    return query;
+}
+
+void StatementPool::giveBack(const QString& sql, QSqlQuery&& query)
+{
+    query.finish();
+    if (m_idle.size() >= kMaxTexts && !m_idle.contains(sql))
+        m_idle.clear();
+    m_idle[sql].push_back(std::move(query));
+}
+
+} // namespace tarvelo::data
