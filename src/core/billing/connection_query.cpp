@@ -31,12 +31,13 @@ const char* const kColunas = R"(
 
 } // namespace
 
-QString sqlLigacao()
+QString sqlLigacao(Alcance alcance)
 {
     return QStringLiteral("select %1 from carga, descarga "
-                          "where cg_grupo = :grupo and cg_rota = :rota and cg_matricula = :matricula "
+                          "where cg_grupo = :grupo and cg_rota = :rota%2 "
                           "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula")
-        .arg(QLatin1String(kColunas));
+        .arg(QLatin1String(kColunas),
+             alcance == Alcance::Ligacao ? QStringLiteral(" and cg_matricula = :matricula") : QString());
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)

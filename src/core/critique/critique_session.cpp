@@ -98,6 +98,7 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Ope
     if (c.flagLido)
         store.bind(QStringLiteral(":lido"), *c.flagLido);
     store.exec();
+    engine.EsquecerLigacao(l.matricula);
 
     engine.RecalcularLigacao(l.matricula, l.grupo, l.rota);
 
@@ -212,6 +213,7 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
         for (int r : rotas) {
             // A route is one transaction: its critiques commit together.
             data::Transaction transaction(db);
+            engine.LerRota(grupo, r);
             for (const ItemCritica& item : ListaCritica(db, grupo, r)) {
                 for (const LigacaoCritica& l : LigacoesRelacionadas(db, grupo, r, item.matricula)) {
                     if (!l.criticavel())
