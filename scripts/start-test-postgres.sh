@@ -3,7 +3,12 @@
 # the tests read (TARVELO_TEST_PG_*), as shell assignments.
 #  - as root: Debian's own cluster, started with pg_ctlcluster, and a login role;
 #  - otherwise: a private cluster under build/pgdata on port 55432.
+# Test data need not survive a crash of the machine, so fsync and synchronous
+# commit are off; TARVELO_PG_DURABLE=1 keeps the server's defaults (on), as the
+# benchmarks want.
 set -euo pipefail
+
+if [ "${TARVELO_PG_DURABLE:-0}" = 1 ]; then durable=on; else durable=off; fi
 
 user=tarvelo_test
 password=tarvelo_test
@@ -25,9 +30,8 @@ do \$\$ begin
     create role $user login createdb password '$password';
   end if;
 end \$\$;
--- Test data need not survive a crash of the machine.
-alter system set fsync = off;
-alter system set synchronous_commit = off;
+alter system set fsync = $durable;
+alter system set synchronous_commit = $durable;
 select pg_reload_conf();
 SQL
   host=localhost
@@ -43,9 +47,14 @@ else
     "$bin/initdb" -D "$data" -U "$user" --pwfile="$pwfile" -A scram-sha-256 >/dev/null
     rm -f "$pwfile"
   fi
+  # A server started in the other mode is restarted in this one.
+  if "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1 && [ "$(cat "$data/durable" 2>/dev/null)" != "$durable" ]; then
+    "$bin/pg_ctl" -D "$data" -w stop >/dev/null
+  fi
   if ! "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+    echo "$durable" > "$data/durable"
     "$bin/pg_ctl" -D "$data" -l "$data/server.log" -w \
-      -o "-p $port -k /tmp -c listen_addresses=localhost -c fsync=off -c synchronous_commit=off" start >/dev/null
+      -o "-p $port -k /tmp -c listen_addresses=localhost -c fsync=$durable -c synchronous_commit=$durable" start >/dev/null
   fi
   host=localhost
 fi

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -269,6 +270,29 @@ TEST_F(OperatorUsabilityTest, TheCritiqueRouteListWorksFromTheKeyboard)
     settle();
     EXPECT_EQ(routes->currentData().toInt(), 1);
     EXPECT_FALSE(critique->findChild<QLabel*>("lblParaAnalise")->text().isEmpty());
+}
+
+// Pictures of the windows operators use most, on a laptop screen, for a person
+// to look at: only when TARVELO_SCREENSHOT_DIR names a folder (run under Xvfb).
+TEST_F(OperatorUsabilityTest, PhotographsTheWindowsOnALaptopScreen)
+{
+    const QString folder = qEnvironmentVariable("TARVELO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TARVELO_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    test::returnRouteOne(db(), environment().settings(), 5);
+    test::putInCritique(db());
+    onLaptopScreen();
+    const QStringList windows = {"frmAnalise",     "frmTabUsuarios", "frmTabChaveAcesso", "frmTabAgentes",
+                                 "frmTabRoteiros", "frmRetorno",     "frmTabTarifas",     "frmSimulacao"};
+    for (const QString& name : windows) {
+        QWidget* shown = open(name);
+        ASSERT_NE(shown, nullptr) << name.toStdString();
+        settle();
+        EXPECT_TRUE(mainWindow().grab().save(folder + "/" + name + ".png")) << name.toStdString();
+        mainWindow().mdiArea()->closeAllSubWindows();
+        settle();
+    }
 }
 
 } // namespace
