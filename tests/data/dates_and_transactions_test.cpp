@@ -163,6 +163,39 @@ TEST_F(DataLayerTest, BulkInsertWritesFullAndPartialBatches)
     }
 }
 
+// Texts with what a bulk format could mistake for its own separators come
+// back as they went in; a row the table refuses fails the whole batch.
+TEST_F(DataLayerTest, BulkInsertKeepsEveryCharacterAndRefusesBadRows)
+{
+    const QStringList texts{"tab\there", "line\nbreak", "cr\rx", "back\\slash",
+                            "\\N",       "ção € ü",     "",      "'; drop"};
+    exec("delete from tabelas");
+    {
+        Transaction t(db());
+        BulkInsert bulk(db(), "tabelas", {"tb_tabela", "tb_valor", "tb_descricao"});
+        for (int i = 0; i < texts.size(); ++i)
+            bulk.add({"t", i, texts[i]});
+        bulk.finish();
+        t.commit();
+    }
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(scalar(QString("select tb_descricao from tabelas where tb_valor = %1").arg(i)).toString(),
+                  texts[i]);
+
+    exec("delete from chave_acesso");
+    EXPECT_THROW(
+        {
+            Transaction t(db());
+            BulkInsert bulk(db(), "chave_acesso", {"ca_chave", "ca_id", "ca_status"});
+            bulk.add({"A", 1, true});
+            bulk.add({"B", 2, QVariant(QMetaType(QMetaType::Bool))});
+            bulk.finish();
+            t.commit();
+        },
+        DatabaseError);
+    EXPECT_EQ(scalar("select count(*) from chave_acesso").toInt(), 0);
+}
+
 // Named rows take their columns from the first row and refuse a later row
 // that names others, in bulk and in one-row updates alike.
 TEST_F(DataLayerTest, NamedRowsKeepTheirColumns)

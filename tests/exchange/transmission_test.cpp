@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace tarvelo::exchange {
@@ -37,6 +38,24 @@ protected:
 
     int carga = 0;
 };
+
+// Summed as binary fractions, a route of 0.10 bills would total 12.100000000000001.
+TEST_F(TransmissionTest, MoneyTotalsAreWholeCents)
+{
+    exec("update descarga set dg_valor_agua = 0.1, dg_valor_esgoto = 0.7 where dg_rota = 1");
+    ASSERT_TRUE(Transmitir(db(), kGrupo, 1).ok);
+    data::SqlQuery q(db(), "select md_valor_agua, md_valor_esgoto from medicao where md_rota = 1");
+    q.exec();
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        for (int column : {0, 1}) {
+            const double total = q.value(column).toDouble();
+            EXPECT_EQ(total, std::round(total * 100) / 100);
+        }
+    }
+    EXPECT_GT(rows, 0);
+}
 
 TEST_F(TransmissionTest, TheLastRouteClosesTheGroupAndAnUndoReopensIt)
 {

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "database_error.h"
+#include "postgres_copy.h"
 #include "row_update.h"
 
 #include <QSqlError>
@@ -87,6 +88,11 @@ void BulkInsert::finish()
 
 void BulkInsert::write(std::size_t rows)
 {
+    if (copyRows(m_db, m_table, m_columns, m_pending)) {
+        m_written += static_cast<qint64>(rows);
+        m_pending.clear();
+        return;
+    }
     const bool full = rows == static_cast<std::size_t>(m_rowsPerStatement);
     QSqlQuery remainder(m_db.handle());
     QSqlQuery* query = &remainder;

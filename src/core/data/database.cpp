@@ -9,9 +9,27 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <ctime>
+#include <mutex>
+
 namespace tarvelo::data {
 
 namespace {
+
+// The PostgreSQL driver turns every timestamp it reads into local time, and
+// with TZ unset the C library checks /etc/localtime again for each one (a
+// file lookup per date read). Naming that same file once keeps the zone
+// loaded; the zone itself is unchanged.
+void keepTimeZoneLoaded()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsSet("TZ")) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+    });
+}
 
 QString nextConnectionName()
 {
@@ -112,6 +130,7 @@ void Database::openSqlite()
 
 void Database::openPostgres()
 {
+    keepTimeZoneLoaded();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     db.setHostName(m_settings.host);
     db.setPort(m_settings.port);

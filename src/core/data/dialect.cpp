@@ -54,6 +54,12 @@ QString Dialect::least(const QString& a, const QString& b) const
     return isSqlite() ? QStringLiteral("min(%1, %2)").arg(a, b) : QStringLiteral("least(%1, %2)").arg(a, b);
 }
 
+QString Dialect::roundToCents(const QString& expr) const
+{
+    return isSqlite() ? QStringLiteral("round(%1, 2)").arg(expr)
+                      : QStringLiteral("round(cast(%1 as numeric), 2)").arg(expr);
+}
+
 QString Dialect::beginWrite() const
 {
     return isSqlite() ? QStringLiteral("begin immediate") : QStringLiteral("begin");

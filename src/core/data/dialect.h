@@ -39,6 +39,8 @@ public:
     // The larger and smaller of two values (scalar, not aggregate).
     QString greatest(const QString& a, const QString& b) const;
     QString least(const QString& a, const QString& b) const;
+    // A money expression rounded to cents (PostgreSQL rounds only numerics).
+    QString roundToCents(const QString& expr) const;
 
     // Appended to a select that reads rows the transaction will change, so a
     // second workstation waits for this one (SQLite's writer lock already does).

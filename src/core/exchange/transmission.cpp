@@ -262,10 +262,13 @@ void productivity(data::Database& db, int grupo, int rota, const QDate& referenc
         sum(QStringLiteral("md_consumo_faturado_%1_esg").arg(QLatin1String(c)),
             QStringLiteral("dg_consumo_faturado_esg_%1").arg(QLatin1String(c)));
     }
+    // Money totals in whole cents: a sum of binary fractions carries noise
+    // that would also depend on the order the rows are read in.
     for (const char* v : {"agua", "esgoto", "servico", "credito", "devolucao", "ir", "csll", "pis", "cofins",
-                          "saldo_debito", "saldo_credito"})
-        sum(QStringLiteral("md_valor_%1").arg(QLatin1String(v)),
-            QStringLiteral("dg_valor_%1").arg(QLatin1String(v)));
+                          "saldo_debito", "saldo_credito"}) {
+        columns << QStringLiteral("md_valor_%1").arg(QLatin1String(v));
+        values << d.roundToCents(QStringLiteral("sum(coalesce(D.dg_valor_%1, 0))").arg(QLatin1String(v)));
+    }
     columns << "md_emitidas_2_vias"
             << "md_alteracoes_cadastro"
             << "md_inclusao_cadastro";

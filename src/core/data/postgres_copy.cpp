@@ -1,0 +1,128 @@
+#include "postgres_copy.h"
+
+#include "database.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <optional>
+
+namespace tarvelo::data {
+
+namespace {
+
+PGconn* connectionOf(Database& db)
+{
+    // The driver names the type by its struct tag.
+    const QVariant handle = db.handle().driver()->handle();
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+// COPY's text form: tab between fields, \N for null, backslash escapes.
+void appendEscaped(QByteArray& line, const QByteArray& text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        default:
+            line += c;
+        }
+    }
+}
+
+bool appendValue(QByteArray& line, const QVariant& value)
+{
+    if (value.isNull()) {
+        line += "\\N";
+        return true;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::QByteArray:
+        return false;
+    case QMetaType::Bool:
+        line += value.toBool() ? "t" : "f";
+        return true;
+    case QMetaType::QDate:
+        appendEscaped(line, value.toDate().toString(Qt::ISODate).toUtf8());
+        return true;
+    case QMetaType::QDateTime:
+        appendEscaped(line, value.toDateTime().toString(Qt::ISODateWithMs).toUtf8());
+        return true;
+    default:
+        // Numbers as QVariant writes them (shortest exact form), text as it is.
+        appendEscaped(line, value.toString().toUtf8());
+        return true;
+    }
+}
+
+struct ClearResult {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ClearResult>;
+
+DatabaseError copyError(Database& db, PGconn* connection, const PGresult* result)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString message =
+        QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+    return db.error(QSqlError(QStringLiteral("COPY"), message.trimmed(), QSqlError::StatementError,
+                              QString::fromLatin1(state ? state : "")));
+}
+
+} // namespace
+
+bool copyRows(Database& db, const QString& table, const QStringList& columns,
+              const std::vector<std::vector<QVariant>>& rows)
+{
+    PGconn* connection = db.backend() == Backend::Postgres ? connectionOf(db) : nullptr;
+    if (!connection || PQtransactionStatus(connection) == PQTRANS_ACTIVE)
+        return false;
+
+    QByteArray data;
+    for (const std::vector<QVariant>& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                data += '\t';
+            if (!appendValue(data, row[i]))
+                return false;
+        }
+        data += '\n';
+    }
+
+    const QByteArray statement =
+        QStringLiteral("copy %1 (%2) from stdin").arg(table, columns.join(QStringLiteral(", "))).toUtf8();
+    Result started(PQexec(connection, statement.constData()));
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN)
+        throw copyError(db, connection, started.get());
+    const bool sent = PQputCopyData(connection, data.constData(), static_cast<int>(data.size())) == 1;
+    PQputCopyEnd(connection, sent ? nullptr : "the rows could not be sent");
+    Result finished(PQgetResult(connection));
+    std::optional<DatabaseError> failure;
+    if (PQresultStatus(finished.get()) != PGRES_COMMAND_OK)
+        failure = copyError(db, connection, finished.get());
+    while (PGresult* rest = PQgetResult(connection))
+        PQclear(rest);
+    if (failure)
+        throw *failure;
+    return true;
+}
+
+} // namespace tarvelo::data
