@@ -31,11 +31,10 @@ QString nomeDaDecisao(const Decisao& d)
 
 // Stores a critique inside the caller's transaction: the reading date when
 // the connection had none, the decision's values (status 1), the bill
-// recalculated, the audit row, and the route concluded when nothing is left.
-// Refuses, writing nothing, a connection no longer in critique.
+// recalculated and the audit row. The caller concludes the route (once per
+// route in a batch). Refuses, writing nothing, a connection no longer in critique.
 Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Operador& operador,
-              const LigacaoCritica& l, const Decisao& decisao, const Critica& c, const QDate& dataLeitura,
-              bool& concluido)
+              const LigacaoCritica& l, const Decisao& decisao, const Critica& c, const QDate& dataLeitura)
 {
     const auto bind = [&l](SqlQuery& q) {
         q.bind(QStringLiteral(":m"), l.matricula)
@@ -116,8 +115,6 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Ope
     registro.ajustar = decisao.ajustar;
     registro.naoFaturar = decisao.naoFaturar;
     inTransaction::RegistrarCritica(db, registro);
-
-    concluido = inTransaction::ConcluirRoteiro(db, l.grupo, l.rota);
     return Recusa::Nenhuma;
 }
 
@@ -184,9 +181,9 @@ ResultadoCritica SessaoCritica::criticar(const LigacaoCritica& ligacao, const De
     r.critica = critica;
     try {
         data::Transaction transaction(m_db);
-        bool concluido = false;
-        const Recusa recusa =
-            gravar(*m_engine, m_db, m_operador, ligacao, decisao, critica, dataLeitura, concluido);
+        const Recusa recusa = gravar(*m_engine, m_db, m_operador, ligacao, decisao, critica, dataLeitura);
+        const bool concluido =
+            recusa == Recusa::Nenhuma && inTransaction::ConcluirRoteiro(m_db, ligacao.grupo, ligacao.rota);
         transaction.commit();
         if (recusa != Recusa::Nenhuma)
             return recusada(recusa, naoMaisEmCritica(ligacao.matricula), critica);
@@ -214,6 +211,7 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
             // A route is one transaction: its critiques commit together.
             data::Transaction transaction(db);
             engine.LerRota(grupo, r);
+            int gravadas = 0;
             for (const ItemCritica& item : ListaCritica(db, grupo, r)) {
                 for (const LigacaoCritica& l : LigacoesRelacionadas(db, grupo, r, item.matricula)) {
                     if (!l.criticavel())
@@ -228,14 +226,15 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
                         ++lote.deixadas; // needs the operator: a reading to type
                         continue;
                     }
-                    bool concluido = false;
-                    if (gravar(engine, db, operador, l, decisao, std::get<Critica>(montada), {}, concluido) !=
+                    if (gravar(engine, db, operador, l, decisao, std::get<Critica>(montada), {}) !=
                         Recusa::Nenhuma)
                         continue; // another workstation critiqued it meanwhile
-                    ++lote.gravadas;
-                    lote.roteirosConcluidos += concluido ? 1 : 0;
+                    ++gravadas;
                 }
             }
+            if (gravadas > 0 && inTransaction::ConcluirRoteiro(db, grupo, r))
+                ++lote.roteirosConcluidos;
+            lote.gravadas += gravadas;
             transaction.commit();
             if (progress)
                 progress->advance(1);
