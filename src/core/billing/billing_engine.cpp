@@ -47,23 +47,9 @@ std::vector<data::NamedValue> valoresDaConta(const ValoresConta& v, const Consum
     return valores;
 }
 
-// One row of a services query (value, credit indicator, description) added to a connection's services.
-void acumularServico(ServicosLigacao& s, const data::SqlQuery& q)
+void executar(data::RowUpdate& update, const std::vector<data::NamedValue>& valores, const Ligacao& chave)
 {
-    const double valor = q.toDouble("sr_valor");
-    const QString indicador = q.toText("sr_ind_credito");
-    if (indicador == QLatin1String("S"))
-        s.creditos += valor;
-    else
-        s.servicos += valor;
-    if (q.isNull("sr_ind_credito") || indicador == QLatin1String("N"))
-        s.cobrados.push_back({q.toText("sr_descricao"), valor});
-}
-
-HistoricoConsumo lerHistorico(const data::SqlQuery& q)
-{
-    return {q.toInt("hc_sequencia"), q.toDate("hc_ref_historico"), q.toOptionalInt64("hc_consumo"),
-            q.toText("hc_ocorrencia_leitura")};
+    update.run(valores, {chave.grupo, chave.rota, chave.matricula});
 }
 
 QVariant flag(const QString& f)
@@ -83,27 +69,17 @@ const QString kChaveDescarga = QStringLiteral("dg_grupo = ? and dg_rota = ? and 
 
 struct BillingEngine::Statements {
     explicit Statements(data::Database& db)
-        : ligacao(db, sqlLigacao(Alcance::Ligacao))
-        , ligacoesDaRota(db, sqlLigacao(Alcance::Rota))
+        : ligacao(db, sqlLigacao())
         , pais(db, QStringLiteral("select cg_matricula, cg_matricula_pai from carga "
                                   "where cg_grupo = :grupo and cg_rota = :rota"))
         , servicos(db,
                    QStringLiteral("select sr_valor, sr_ind_credito, sr_descricao from servicos "
                                   "where sr_grupo = :grupo and sr_rota = :rota and sr_matricula = :matricula "
                                   "order by sr_sequencia"))
-        , servicosDaRota(db, QStringLiteral("select sr_matricula, sr_valor, sr_ind_credito, sr_descricao "
-                                            "from servicos where sr_grupo = :grupo and sr_rota = :rota "
-                                            "order by sr_matricula, sr_sequencia"))
         , historico(db, QStringLiteral(
                             "select hc_sequencia, hc_ref_historico, hc_consumo, hc_ocorrencia_leitura "
                             "from historico_consumo where hc_grupo = :grupo and hc_matricula = :matricula "
                             "order by hc_sequencia"))
-        , historicosDaRota(db,
-                           QStringLiteral("select hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, "
-                                          "hc_ocorrencia_leitura from historico_consumo "
-                                          "where hc_grupo = :grupo and hc_matricula in (select cg_matricula "
-                                          "from carga where cg_grupo = :grupo and cg_rota = :rota) "
-                                          "order by hc_matricula, hc_sequencia"))
         , rateado(db, kDescarga, kChaveDescarga)
         , repasse(db, kDescarga, kChaveDescarga)
         , repasseComFlags(db, kDescarga, kChaveDescarga)
@@ -116,12 +92,9 @@ struct BillingEngine::Statements {
     }
 
     data::SqlQuery ligacao;
-    data::SqlQuery ligacoesDaRota;
     data::SqlQuery pais;
     data::SqlQuery servicos;
-    data::SqlQuery servicosDaRota;
     data::SqlQuery historico;
-    data::SqlQuery historicosDaRota;
     data::RowUpdate rateado;
     data::RowUpdate repasse;
     data::RowUpdate repasseComFlags;
@@ -199,46 +172,8 @@ double BillingEngine::CalcularValorMinimo(int grupo, int natureza, const Economi
                                         dataLeituraAnterior, dataLeitura);
 }
 
-void BillingEngine::LerRota(int grupo, int rota)
-{
-    RotaLida lida{grupo, rota};
-    data::SqlQuery& ligacoes = m_sql->ligacoesDaRota;
-    ligacoes.bind(QStringLiteral(":grupo"), grupo).bind(QStringLiteral(":rota"), rota).exec();
-    while (ligacoes.next()) {
-        Ligacao l = lerLigacao(ligacoes);
-        lida.ligacoes.emplace(l.matricula, std::move(l));
-    }
-    data::SqlQuery& servicos = m_sql->servicosDaRota;
-    servicos.bind(QStringLiteral(":grupo"), grupo).bind(QStringLiteral(":rota"), rota).exec();
-    while (servicos.next())
-        acumularServico(lida.servicos[servicos.toInt("sr_matricula")], servicos);
-    data::SqlQuery& historicos = m_sql->historicosDaRota;
-    historicos.bind(QStringLiteral(":grupo"), grupo).bind(QStringLiteral(":rota"), rota).exec();
-    while (historicos.next())
-        lida.historicos[historicos.toInt("hc_matricula")].push_back(lerHistorico(historicos));
-    m_rotaLida = std::move(lida);
-}
-
-void BillingEngine::EsquecerLigacao(int matricula)
-{
-    if (m_rotaLida)
-        m_rotaLida->ligacoes.erase(matricula);
-}
-
-void BillingEngine::gravar(data::RowUpdate& update, const std::vector<data::NamedValue>& valores,
-                           const Ligacao& chave)
-{
-    EsquecerLigacao(chave.matricula);
-    update.run(valores, {chave.grupo, chave.rota, chave.matricula});
-}
-
 std::optional<Ligacao> BillingEngine::carregarLigacao(int matricula, int grupo, int rota)
 {
-    if (m_rotaLida && m_rotaLida->contem(grupo, rota)) {
-        const auto lida = m_rotaLida->ligacoes.find(matricula);
-        if (lida != m_rotaLida->ligacoes.end())
-            return lida->second;
-    }
     data::SqlQuery& q = m_sql->ligacao;
     q.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
@@ -299,7 +234,7 @@ void BillingEngine::ratearEGravar(Conjunto& conjunto, bool copiarFlags)
         const Ligacao& l = *conjunto.linha(g.matricula);
         switch (g.tipo) {
         case GravacaoRateio::Tipo::Rateado:
-            gravar(
+            executar(
                 m_sql->rateado,
                 {{"dg_consumo_rateado", l.consumoRateado}, {"dg_consumo_rateado_esg", l.consumoRateadoEsg}},
                 l);
@@ -315,21 +250,21 @@ void BillingEngine::ratearEGravar(Conjunto& conjunto, bool copiarFlags)
             if (g.copiarFlags) {
                 valores.insert(valores.end(), {{"dg_flag_lido", flag(l.flagLido)},
                                                {"dg_flag_faturado", flag(l.flagFaturado)}});
-                gravar(m_sql->repasseComFlags, valores, l);
+                executar(m_sql->repasseComFlags, valores, l);
             } else {
-                gravar(m_sql->repasse, valores, l);
+                executar(m_sql->repasse, valores, l);
             }
             break;
         }
         case GravacaoRateio::Tipo::SomaDosFilhos:
-            gravar(m_sql->somaDosFilhos,
-                   {{"dg_consumo_rateado", l.consumoRateado},
-                    {"dg_consumo_rateado_esg", l.consumoRateadoEsg},
-                    {"dg_consumo_ajustado", l.consumoAjustado},
-                    {"dg_consumo_ajustado_esg", l.consumoAjustadoEsg},
-                    {"dg_consumo_medido", l.consumoMedido},
-                    {"dg_consumo_medido_esg", l.consumoMedidoEsg}},
-                   l);
+            executar(m_sql->somaDosFilhos,
+                     {{"dg_consumo_rateado", l.consumoRateado},
+                      {"dg_consumo_rateado_esg", l.consumoRateadoEsg},
+                      {"dg_consumo_ajustado", l.consumoAjustado},
+                      {"dg_consumo_ajustado_esg", l.consumoAjustadoEsg},
+                      {"dg_consumo_medido", l.consumoMedido},
+                      {"dg_consumo_medido_esg", l.consumoMedidoEsg}},
+                     l);
             break;
         }
     }
@@ -366,34 +301,23 @@ void BillingEngine::CalcularConta(int matricula, int grupo, int rota)
 
 ServicosLigacao BillingEngine::servicos(const Ligacao& l)
 {
-    // Services are the reception's: nothing here writes them.
-    if (m_rotaLida && m_rotaLida->contem(l.grupo, l.rota)) {
-        const auto lidos = m_rotaLida->servicos.find(l.matricula);
-        return lidos == m_rotaLida->servicos.end() ? ServicosLigacao{} : lidos->second;
-    }
     data::SqlQuery& q = m_sql->servicos;
     q.bind(QStringLiteral(":grupo"), l.grupo)
         .bind(QStringLiteral(":rota"), l.rota)
         .bind(QStringLiteral(":matricula"), l.matricula);
     q.exec();
     ServicosLigacao s;
-    while (q.next())
-        acumularServico(s, q);
-    return s;
-}
-
-std::vector<HistoricoConsumo> BillingEngine::historico(const Ligacao& l)
-{
-    if (m_rotaLida && m_rotaLida->contem(l.grupo, l.rota)) {
-        const auto lido = m_rotaLida->historicos.find(l.matricula);
-        return lido == m_rotaLida->historicos.end() ? std::vector<HistoricoConsumo>{} : lido->second;
+    while (q.next()) {
+        const double valor = q.toDouble(0);
+        const QString indicador = q.toText(1);
+        if (indicador == QLatin1String("S"))
+            s.creditos += valor;
+        else
+            s.servicos += valor;
+        if (q.isNull(1) || indicador == QLatin1String("N"))
+            s.cobrados.push_back({q.toText(2), valor});
     }
-    data::SqlQuery& h = m_sql->historico;
-    h.bind(QStringLiteral(":grupo"), l.grupo).bind(QStringLiteral(":matricula"), l.matricula).exec();
-    std::vector<HistoricoConsumo> historico;
-    while (h.next())
-        historico.push_back(lerHistorico(h));
-    return historico;
+    return s;
 }
 
 void BillingEngine::calcularConjunto(Conjunto& conjunto)
@@ -424,7 +348,7 @@ void BillingEngine::calcularConjunto(Conjunto& conjunto)
                                          {"dg_flag_calculada", QStringLiteral("N")},
                                          {"dg_flag_emitida", QStringLiteral("N")},
                                          {"dg_flag_faturado", QStringLiteral("N")}});
-            gravar(m_sql->contaZerada, zerada, l);
+            executar(m_sql->contaZerada, zerada, l);
             continue;
         }
         const DadosGrupo& grupo = dadosGrupo(l.grupo);
@@ -446,7 +370,7 @@ void BillingEngine::calcularConjunto(Conjunto& conjunto)
         valores.insert(valores.end(), {{"dg_status", data::ConnectionStatus::Concluida},
                                        {"dg_flag_calculada", QString::fromLatin1(faturado ? "S" : "N")},
                                        {"dg_flag_emitida", QString::fromLatin1(emitir ? "O" : "N")}});
-        gravar(m_sql->contaCalculada, valores, l);
+        executar(m_sql->contaCalculada, valores, l);
     }
 }
 
@@ -468,7 +392,12 @@ void BillingEngine::gerarDadosConta(const Ligacao& l, const std::vector<ServicoC
             it != grupo.ocorrencias.end())
             fonte.ocorrencia = it->second;
 
-    fonte.historico = historico(l);
+    data::SqlQuery& h = m_sql->historico;
+    h.bind(QStringLiteral(":grupo"), l.grupo).bind(QStringLiteral(":matricula"), l.matricula).exec();
+    while (h.next())
+        fonte.historico.push_back({h.toInt(0), h.toDate(1),
+                                   h.isNull(2) ? std::nullopt : std::optional<qint64>(h.toInt64(2)),
+                                   h.toText(3)});
 
     m_sql->report.inserir(l, MontarDadosConta(l, tarifas(l.grupo, l.referencia), fonte, m_locale));
 }
@@ -479,7 +408,7 @@ bool BillingEngine::GerarDadosConta(int matricula, int grupo, int rota)
     if (!l)
         return false;
     gerarDadosConta(*l, servicos(*l).cobrados);
-    gravar(m_sql->concluir, {{"dg_status", data::ConnectionStatus::Concluida}}, *l);
+    executar(m_sql->concluir, {{"dg_status", data::ConnectionStatus::Concluida}}, *l);
     return true;
 }
 

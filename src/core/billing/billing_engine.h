@@ -16,9 +16,7 @@
 
 namespace tarvelo::data {
 class Database;
-class RowUpdate;
-struct NamedValue;
-} // namespace tarvelo::data
+}
 
 namespace tarvelo::billing {
 
@@ -64,15 +62,6 @@ public:
     const TarifasVigentes& tarifas(int grupo, const QDate& referencia);
     const DadosGrupo& dadosGrupo(int grupo);
 
-    // Reads a whole route's connections, services and consumption history
-    // at once, for an operation that goes through the route: each connection
-    // is then read from memory instead of by a statement of its own, until
-    // the engine writes it (read again alone when next needed) or another
-    // route is read. A caller that writes a connection's rows itself while
-    // the route is read says so with EsquecerLigacao.
-    void LerRota(int grupo, int rota);
-    void EsquecerLigacao(int matricula);
-
 private:
     struct Statements;
 
@@ -91,19 +80,6 @@ private:
     };
     const ConjuntosDaRota& conjuntosDaRota(int grupo, int rota);
 
-    // What LerRota read.
-    struct RotaLida {
-        int grupo = 0;
-        int rota = 0;
-        std::map<int, Ligacao> ligacoes;
-        std::map<int, ServicosLigacao> servicos;
-        std::map<int, std::vector<HistoricoConsumo>> historicos;
-        bool contem(int g, int r) const { return g == grupo && r == rota; }
-    };
-    std::vector<HistoricoConsumo> historico(const Ligacao& ligacao);
-    // Runs an update of the connection's `descarga` row; the route's copy of it is dropped.
-    void gravar(data::RowUpdate& update, const std::vector<data::NamedValue>& valores, const Ligacao& chave);
-
     data::Database& m_db;
     QLocale m_locale;
     std::unique_ptr<Statements> m_sql;
@@ -113,7 +89,6 @@ private:
     std::map<std::pair<int, int>, ConjuntosDaRota> m_rotas;
     std::optional<CodigosDescritos> m_descritos;
     std::optional<std::pair<QString, QString>> m_parametros; // natureza, empresa
-    std::optional<RotaLida> m_rotaLida;
 };
 
 } // namespace tarvelo::billing

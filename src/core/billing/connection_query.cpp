@@ -31,13 +31,12 @@ const char* const kColunas = R"(
 
 } // namespace
 
-QString sqlLigacao(Alcance alcance)
+QString sqlLigacao()
 {
     return QStringLiteral("select %1 from carga, descarga "
-                          "where cg_grupo = :grupo and cg_rota = :rota%2 "
+                          "where cg_grupo = :grupo and cg_rota = :rota and cg_matricula = :matricula "
                           "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula")
-        .arg(QLatin1String(kColunas),
-             alcance == Alcance::Ligacao ? QStringLiteral(" and cg_matricula = :matricula") : QString());
+        .arg(QLatin1String(kColunas));
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)

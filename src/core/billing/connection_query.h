@@ -10,10 +10,9 @@ class SqlQuery;
 
 namespace tarvelo::billing {
 
-// The connection query: `carga` rows joined to their `descarga` rows, by
-// :grupo and :rota, and :matricula for one connection.
-enum class Alcance { Ligacao, Rota };
-QString sqlLigacao(Alcance alcance);
+// The connection query: one connection's `carga` row joined to its
+// `descarga` row, by :grupo, :rota and :matricula.
+QString sqlLigacao();
 
 // Reads the current row of an executed connection query.
 Ligacao lerLigacao(const data::SqlQuery& query);

@@ -97,7 +97,6 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Ope
     if (c.flagLido)
         store.bind(QStringLiteral(":lido"), *c.flagLido);
     store.exec();
-    engine.EsquecerLigacao(l.matricula);
 
     engine.RecalcularLigacao(l.matricula, l.grupo, l.rota);
 
@@ -210,7 +209,6 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
         for (int r : rotas) {
             // A route is one transaction: its critiques commit together.
             data::Transaction transaction(db);
-            engine.LerRota(grupo, r);
             int gravadas = 0;
             for (const ItemCritica& item : ListaCritica(db, grupo, r)) {
                 for (const LigacaoCritica& l : LigacoesRelacionadas(db, grupo, r, item.matricula)) {
