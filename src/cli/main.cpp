@@ -14,7 +14,8 @@ void printHelp(QTextStream& out)
 {
     out << "usage: tarvelo-cli [--data DIR] [--user KEY] COMMAND [ARGS]\n\n"
            "The data folder is DIR, else $TARVELO_DATA, else ~/.local/share/tarvelo.\n"
-           "Exit status: 0 done, 1 refused or failed (message on stderr), 2 usage error.\n\n"
+           "Exit status: 0 done, 1 refused or failed (message on stderr), 2 usage error.\n"
+           "--dry-run with a command that writes: count what it would change, then change nothing.\n\n"
            "Commands:\n";
     for (const Command& c : commands())
         out << "  " << c.name << "  " << c.synopsis << '\n';

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -29,6 +30,8 @@ namespace tarvelo::cycle {
 using data::OperationResult;
 
 namespace {
+
+constexpr int kMaiorRota = 999;
 
 qint64 count(data::Database& db, const QString& sql, int grupo)
 {
@@ -94,8 +97,8 @@ CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data:
             demo.connections = options.connections;
             if (options.routes > 0)
                 demo.routes = options.routes;
-            else if (options.connections > 0)
-                demo.routes = (options.connections + 299) / 300;
+            else if (options.connections > 0) // about 300 a route, within three-digit route numbers
+                demo.routes = std::min(kMaiorRota, (options.connections + 299) / 300);
             const demo::DemoSummary summary = demo::seedDemoGroup(db, demo, progress);
             result.grupo = summary.group;
             return qint64(summary.connections);
