@@ -108,6 +108,24 @@ TEST_F(LoadGenerationTest, ASetSplitOverRoutesRefusesTheGroup)
     EXPECT_EQ(statuses(), QList<int>({1, 1}));
 }
 
+// Only passwords from a later date: none is in force, so neither the group
+// nor a single route is loaded, and the message says why.
+TEST_F(LoadGenerationTest, WithoutACollectionPasswordInForceNothingIsLoaded)
+{
+    receiveGroup(2, 40);
+    exec("delete from senha_coleta");
+    exec("insert into senha_coleta (sc_data_vigencia, sc_senha) values ('2999-01-01 00:00:00', 'FUTURA')");
+    const QString expected =
+        "Não existe senha de coleta vigente para hoje. Cadastre-a em Senha para liberar a COLETA.";
+    const GroupLoadResult result = load();
+    EXPECT_EQ(result.resultado.message, expected);
+    EXPECT_TRUE(result.segundaMensagem.isEmpty());
+    EXPECT_EQ(GerarRota(db(), 4, 1, file(1), false).message, expected);
+    EXPECT_EQ(statuses(), QList<int>({1, 1}));
+    EXPECT_FALSE(QFileInfo::exists(file(1)));
+    EXPECT_FALSE(QFileInfo::exists(file(2)));
+}
+
 TEST_F(LoadGenerationTest, CollectionOnlyFilesCarryNoSecondCopiesNorNotices)
 {
     receiveGroup(2, 80);

@@ -4,6 +4,8 @@
 #include "core/app/messages.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/routines.h"
+#include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
 #include "core/lifecycle/route_lifecycle.h"
@@ -32,9 +34,22 @@ bool any(data::Database& db, const QString& sql, int grupo)
     return q.next();
 }
 
+// Without a collection password in force no collector can open the file:
+// refused before anything is written.
+std::optional<QString> passwordRefusal(data::Database& db)
+{
+    const QDateTime now =
+        data::dateTimeFromSql(SqlQuery(db, QStringLiteral("select ") + db.dialect().now()).scalar());
+    if (data::fc_busca_senha_coleta(db, now))
+        return std::nullopt;
+    return kMsgSemSenhaColeta;
+}
+
 // The checks a group must pass before any of its files is written.
 std::optional<QString> groupRefusal(data::Database& db, int grupo)
 {
+    if (const std::optional<QString> refusal = passwordRefusal(db))
+        return refusal;
     if (any(db,
             QStringLiteral(
                 "select cg_rota from carga where cg_grupo = :g group by cg_rota having count(*) > %1")
@@ -56,6 +71,8 @@ OperationResult GerarRota(data::Database& db, int grupo, int rota, const QString
 {
     try {
         using data::RouteOperation;
+        if (const std::optional<QString> refusal = passwordRefusal(db))
+            return OperationResult::failure(*refusal);
         data::Transaction transaction(db);
         if (!data::lockRoute(db, grupo, rota, RouteOperation::InicioCarga) ||
             !data::moveRoute(db, grupo, rota, RouteOperation::InicioCarga, Recebido, CargaEmAndamento))

@@ -25,6 +25,9 @@ inline const QString kMsgRotaAcimaDe350 =
     QStringLiteral("Este grupo possui rota(s) com mais de 350 ligações. Redimensionar.");
 inline const QString kMsgConjuntoDividido =
     QStringLiteral("Este grupo possui conjunto(s) com CDCs filhos em rotas distintas. Redimensionar.");
+// A load file's header carries the collection password in force.
+inline const QString kMsgSemSenhaColeta = QStringLiteral(
+    "Não existe senha de coleta vigente para hoje. Cadastre-a em Senha para liberar a COLETA.");
 inline QString msgErroCriarDiretorio(const QString& pasta)
 {
     return QStringLiteral("Erro ao Criar Diretório %1\rA Carga não pode ser gerada.").arg(pasta);
