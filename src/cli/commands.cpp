@@ -14,6 +14,10 @@ const std::vector<Command>& commands()
         {"status", "[G]: one line per route: group route MM/yyyy status connections", runStatus},
         {"receive", "G: receive the group from the commercial system", runReceive},
         {"undo-receive", "G: undo the group's reception", runUndoReceive},
+        {"balance",
+         "G [--max N]: re-cut the group's routes (all at 1) into the fewest routes of at most N connections "
+         "(350), sets whole, as even as possible; needs the resizing right",
+         runBalance},
         {"load", "G [--collection-only] | G --route R --file PATH: load files of the group's routes at 1",
          runLoad},
         {"undo-load", "G: undo the group's load", runUndoLoad},

@@ -33,5 +33,6 @@ int runSimulate(CliContext& context);
 int runCycle(CliContext& context);
 int runTransmit(CliContext& context);
 int runUndoTransmit(CliContext& context);
+int runBalance(CliContext& context);
 
 } // namespace tarvelo::cli

@@ -33,6 +33,12 @@ TEST_F(InstallationDataTest, TheMenuHoldsEveryDispatchedNameInABuildableDepthFir
     while (q.next()) {
         const int level = q.toInt(0);
         const bool clickable = q.value(2).toBool();
+        if (!clickable && !q.toText(1).isEmpty()) {
+            // A right: granted beside its entry, left out of the menu.
+            EXPECT_TRUE(previousClickable) << q.toText(1).toStdString();
+            EXPECT_EQ(level, previousLevel + 1) << q.toText(1).toStdString();
+            continue;
+        }
         if (rows++ == 0) {
             EXPECT_EQ(level, 0);
         }

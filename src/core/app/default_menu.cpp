@@ -72,6 +72,9 @@ const std::vector<MenuEntry>& defaultMenu()
         {1, "&Roteiros", "frmTabRoteiros"},
         {1, "&Tarifas", "frmTabTarifas"},
         {1, "&Categorias", "frmTabCategorias"},
+
+        // Rights come last, so the identifiers of the entries above never move.
+        {2, "Redimensionamento permitido", "redimensionar", "frmRedimensionamento"},
     };
     return menu;
 }

@@ -8,6 +8,8 @@
 #include "password_hash.h"
 #include "settings.h"
 
+#include <algorithm>
+
 namespace tarvelo::app {
 
 namespace {
@@ -40,18 +42,28 @@ void installMenu(data::Database& db)
     SqlQuery insert(
         db, QStringLiteral("insert into acesso (ac_id, ac_ordem, ac_nivel, ac_caption, ac_name, ac_onclick) "
                            "values (:id, :ordem, :nivel, :caption, :name, :onclick)"));
+    // An entry's identifier is its place in the list; a right is ordered
+    // just after the entry it belongs to.
+    const std::vector<MenuEntry>& menu = defaultMenu();
+    const auto ordemDe = [&menu](const MenuEntry& e) {
+        if (!e.rightOf)
+            return int(&e - menu.data() + 1) * 10;
+        const auto owner = std::find_if(menu.begin(), menu.end(),
+                                        [&e](const MenuEntry& m) { return qstrcmp(m.name, e.rightOf) == 0; });
+        return int(owner - menu.begin() + 1) * 10 + 5;
+    };
     int id = 0;
-    for (const MenuEntry& e : defaultMenu()) {
+    for (const MenuEntry& e : menu) {
         ++id;
         if (exists.bind(QStringLiteral(":id"), id).scalar().toInt() > 0)
             continue;
         const QString name = QString::fromUtf8(e.name);
         insert.bind(QStringLiteral(":id"), id)
-            .bind(QStringLiteral(":ordem"), id * 10)
+            .bind(QStringLiteral(":ordem"), ordemDe(e))
             .bind(QStringLiteral(":nivel"), e.level)
             .bind(QStringLiteral(":caption"), QString::fromUtf8(e.caption))
             .bind(QStringLiteral(":name"), name)
-            .bind(QStringLiteral(":onclick"), QVariant(!name.isEmpty()))
+            .bind(QStringLiteral(":onclick"), QVariant(!name.isEmpty() && !e.rightOf))
             .exec();
     }
     // Captions an earlier program installed with an accelerator its menu
@@ -124,6 +136,16 @@ void installAdministrator(data::Database& db, const Settings& settings)
     grant.bind(QStringLiteral(":chave"), kChaveAdministrador).exec();
 }
 
+// Entries added by a newer program get a grant row, not granted, for every
+// key, so the rights window can grant them (a new key gets its rows when made).
+void installMissingGrantRows(data::Database& db)
+{
+    SqlQuery(db, QStringLiteral("insert into chave_acesso (ca_chave, ca_id, ca_status) "
+                                "select ch_chave, ac_id, false from chave, acesso where not exists "
+                                "(select 1 from chave_acesso where ca_chave = ch_chave and ca_id = ac_id)"))
+        .exec();
+}
+
 } // namespace
 
 void InstalarDadosPadrao(data::Database& db, const Settings& settings)
@@ -135,6 +157,7 @@ void InstalarDadosPadrao(data::Database& db, const Settings& settings)
     installCodeDescriptions(db);
     installCategories(db);
     installAdministrator(db, settings);
+    installMissingGrantRows(db);
     transaction.commit();
 }
 

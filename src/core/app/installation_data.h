@@ -17,6 +17,9 @@ struct MenuEntry {
     int level;
     const char* caption;
     const char* name; // window or command name; empty for a submenu
+    // A right rather than a menu item: granted in the rights window beside
+    // the entry it follows, never clickable, so the menu leaves it out.
+    const char* rightOf = nullptr;
 };
 const std::vector<MenuEntry>& defaultMenu();
 

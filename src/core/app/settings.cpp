@@ -47,12 +47,12 @@ void requireKeys(const QString& path, const QSettings& ini)
     };
     const auto wrong = [&path](const char* key, const QString& value, const QString& expected) {
         const QString k = QLatin1String(key);
-        return SettingsError(QStringLiteral("Arquivo de configuração %1, linha %2: a chave %3 tem o valor "
-                                            "\"%4\"; %5.")
-                                 .arg(path)
-                                 .arg(lineOfKey(path, k.section(QLatin1Char('/'), 0, 0),
-                                                k.section(QLatin1Char('/'), 1)))
-                                 .arg(k, value, expected));
+        return SettingsError(
+            QStringLiteral("Arquivo de configuração %1, linha %2: a chave %3 tem o valor "
+                           "\"%4\"; %5.")
+                .arg(path)
+                .arg(lineOfKey(path, k.section(QLatin1Char('/'), 0, 0), k.section(QLatin1Char('/'), 1)))
+                .arg(k, value, expected));
     };
     if (!ini.contains(QStringLiteral("database/backend")))
         throw missing("database/backend");
@@ -158,7 +158,8 @@ void Settings::writeDefaults(const QString& dataFolder)
         ini.setValue(driveKey(QLatin1Char('C')), QDir(dataFolder).filePath(QStringLiteral("C")));
     ini.sync();
     if (ini.status() != QSettings::NoError)
-        throw SettingsError(QStringLiteral("Não foi possível gravar o arquivo de configuração %1.").arg(path));
+        throw SettingsError(
+            QStringLiteral("Não foi possível gravar o arquivo de configuração %1.").arg(path));
 }
 
 } // namespace tarvelo::app

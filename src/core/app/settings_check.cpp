@@ -22,8 +22,7 @@ bool hasControlCharacters(const QString& line)
 }
 
 // Calls `visit(number, text)` for each line; false when the file cannot be read.
-template <typename Visit>
-bool forEachLine(const QString& path, QString* error, Visit visit)
+template <typename Visit> bool forEachLine(const QString& path, QString* error, Visit visit)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

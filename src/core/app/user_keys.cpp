@@ -107,4 +107,16 @@ QMap<int, bool> LerAcessos(data::Database& db, const QString& chave)
     return grants;
 }
 
+bool TemDireito(data::Database& db, const QString& chave, const QString& nome)
+{
+    data::SqlQuery q(
+        db, QStringLiteral("select count(*) from chave, chave_acesso, acesso where ch_chave = :chave "
+                           "and ca_chave = ch_chave and ch_status = true and ca_status = true "
+                           "and ac_id = ca_id and ac_name = :nome"));
+    return q.bind(QStringLiteral(":chave"), chave.trimmed().toUpper())
+               .bind(QStringLiteral(":nome"), nome)
+               .scalar()
+               .toInt() > 0;
+}
+
 } // namespace tarvelo::app

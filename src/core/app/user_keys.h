@@ -38,4 +38,10 @@ data::OperationResult GravarAcessos(data::Database& db, const QString& chave, co
 // The key's grant rows: ac_id -> granted.
 QMap<int, bool> LerAcessos(data::Database& db, const QString& chave);
 
+// The right to rebuild a group's routes (resizing, dividing, balancing).
+inline const QString kDireitoRedimensionar = QStringLiteral("redimensionar");
+
+// Whether the key is active and holds the granted entry named `nome`.
+bool TemDireito(data::Database& db, const QString& chave, const QString& nome);
+
 } // namespace tarvelo::app

@@ -1,0 +1,90 @@
+#include "core/app/user_keys.h"
+#include "core/load/load_generation.h"
+#include "core/planning/route_resizing.h"
+#include "support/demo_group.h"
+#include "support/test_database.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::planning {
+namespace {
+
+constexpr int kGrupo = 4;
+
+class RouteResizingTest : public test::DatabaseTest {
+protected:
+    int count(const QString& sql) { return scalar(sql).toInt(); }
+
+    // Rows hanging on a connection that did not follow it to its route.
+    int strayDependents()
+    {
+        int stray = 0;
+        for (const char* t : {"debitos db", "segundas_vias sv", "servicos sr"}) {
+            const QStringList parts = QString::fromLatin1(t).split(' ');
+            stray += count(QString("select count(*) from %1, carga where %2_grupo = cg_grupo "
+                                   "and %2_matricula = cg_matricula and %2_rota <> cg_rota")
+                               .arg(parts[0], parts[1]));
+        }
+        return stray;
+    }
+
+    int splitSets()
+    {
+        return count("select count(*) from (select cg_matricula_pai from carga where cg_matricula_pai <> 0 "
+                     "group by cg_matricula_pai having count(distinct cg_rota) > 1) s");
+    }
+};
+
+// A group the load refuses (a route above 350) is balanced and then loads.
+TEST_F(RouteResizingTest, ABalancedGroupLoads)
+{
+    test::receiveDemoGroup(db(), environment().settings(), kGrupo, 1, 400);
+    const QString vencimento = scalar("select rt_data_vencto from roteiros").toString();
+    QTemporaryDir folder;
+    load::GroupLoadRequest request;
+    request.grupo = kGrupo;
+    request.pastaCarga = folder.filePath("Carga");
+    ASSERT_FALSE(load::GerarCargaGrupo(db(), request).resultado.ok);
+
+    const ResultadoEquilibrio r = EquilibrarGrupo(db(), "ADMIN", kGrupo);
+    ASSERT_TRUE(r.resultado.ok) << r.resultado.message.toStdString();
+    ASSERT_EQ(r.antes.size(), 1u);
+    EXPECT_EQ(r.antes[0].ligacoes, 400);
+    ASSERT_EQ(r.depois.size(), 2u);
+    EXPECT_LE(std::max(r.depois[0].ligacoes, r.depois[1].ligacoes), 210);
+    EXPECT_EQ(r.depois[0].ligacoes + r.depois[1].ligacoes, 400);
+
+    EXPECT_EQ(count("select count(*) from roteiros where rt_ind_leitura = 1"), 2);
+    EXPECT_EQ(count("select count(*) from roteiros R where rt_ordem_inicial = (select min(cg_sequencia) "
+                    "from carga where cg_rota = R.rt_rota) and rt_ordem_final = (select max(cg_sequencia) "
+                    "from carga where cg_rota = R.rt_rota)"),
+              2);
+    EXPECT_EQ(count(QString("select count(*) from roteiros where rt_data_vencto = '%1'").arg(vencimento)), 2);
+    EXPECT_EQ(splitSets(), 0);
+    EXPECT_EQ(strayDependents(), 0);
+
+    const load::GroupLoadResult loaded = load::GerarCargaGrupo(db(), request);
+    EXPECT_TRUE(loaded.resultado.ok) << loaded.resultado.message.toStdString();
+    EXPECT_EQ(loaded.rotas, 2);
+}
+
+// Without the right, or with a route already loaded, nothing moves.
+TEST_F(RouteResizingTest, RefusedWithoutTheRightOrPastReception)
+{
+    test::receiveDemoGroup(db(), environment().settings(), kGrupo, 2, 120);
+    const int before = count("select sum(cg_rota * cg_sequencia) from carga");
+    ASSERT_TRUE(app::CriarChave(db(), {"ANA", "Ana", true}, "SENHA").ok);
+    EXPECT_TRUE(app::TemDireito(db(), "ADMIN", app::kDireitoRedimensionar));
+    EXPECT_FALSE(app::TemDireito(db(), "ANA", app::kDireitoRedimensionar));
+    EXPECT_EQ(EquilibrarGrupo(db(), "ANA", kGrupo, 50).resultado.message, "Redimensionamento não permitido.");
+
+    exec("update roteiros set rt_ind_leitura = 2 where rt_rota = 2");
+    EXPECT_EQ(EquilibrarGrupo(db(), "ADMIN", kGrupo, 50).resultado.message, msgGrupoAlemDaRecepcao(kGrupo));
+    EXPECT_EQ(count("select sum(cg_rota * cg_sequencia) from carga"), before);
+    EXPECT_EQ(count("select count(*) from roteiros"), 2);
+}
+
+} // namespace
+} // namespace tarvelo::planning
