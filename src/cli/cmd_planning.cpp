@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "core/planning/collection_passwords.h"
 #include "core/planning/route_resizing.h"
 
 #include <algorithm>
@@ -47,6 +48,45 @@ int runBalance(CliContext& context)
     printRoutes(context.out, QStringLiteral("antes"), r.antes);
     printRoutes(context.out, QStringLiteral("depois"), r.depois);
     return kExitOk;
+}
+
+int runPasswords(CliContext& context)
+{
+    QCommandLineParser parser;
+    if (!context.parse(parser, QStringLiteral("passwords")))
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    for (const planning::SenhaColeta& s : planning::ListarSenhasColeta(session->db()))
+        context.out << s.vigencia.toString(QStringLiteral("dd/MM/yyyy")) << ' ' << s.senha << ' '
+                    << (s.chave.isEmpty() ? QStringLiteral("-") : s.chave) << ' '
+                    << (s.atualizacao.isValid() ? s.atualizacao.toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+                                                : QStringLiteral("-"))
+                    << Qt::endl;
+    return kExitOk;
+}
+
+int runPasswordSet(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("date"), QStringLiteral("in force from"),
+                                 QStringLiteral("DD/MM/YYYY"));
+    parser.addPositionalArgument(QStringLiteral("password"), QStringLiteral("up to 10 characters"),
+                                 QStringLiteral("PASSWORD"));
+    if (!context.parse(parser, QStringLiteral("password-set")))
+        return kExitUsage;
+    if (parser.positionalArguments().size() != 2)
+        return context.usage(QStringLiteral("password-set takes DD/MM/YYYY PASSWORD"));
+    const QDate vigencia = QDate::fromString(parser.positionalArguments()[0], QStringLiteral("dd/MM/yyyy"));
+    if (!vigencia.isValid())
+        return context.usage(QStringLiteral("password-set: expected a date DD/MM/YYYY"));
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    const data::OperationResult r =
+        planning::GravarSenhaColeta(session->db(), context.user, vigencia, parser.positionalArguments()[1]);
+    return r.ok ? kExitOk : context.fail(r.message);
 }
 
 } // namespace tarvelo::cli

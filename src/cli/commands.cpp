@@ -18,6 +18,9 @@ const std::vector<Command>& commands()
          "G [--max N]: re-cut the group's routes (all at 1) into the fewest routes of at most N connections "
          "(350), sets whole, as even as possible; needs the resizing right",
          runBalance},
+        {"passwords", "the collection passwords: in force from, password, saved by, saved at", runPasswords},
+        {"password-set", "DD/MM/YYYY PASSWORD: the collection password in force from that date",
+         runPasswordSet},
         {"load", "G [--collection-only] | G --route R --file PATH: load files of the group's routes at 1",
          runLoad},
         {"undo-load", "G: undo the group's load", runUndoLoad},

@@ -34,5 +34,7 @@ int runCycle(CliContext& context);
 int runTransmit(CliContext& context);
 int runUndoTransmit(CliContext& context);
 int runBalance(CliContext& context);
+int runPasswords(CliContext& context);
+int runPasswordSet(CliContext& context);
 
 } // namespace tarvelo::cli
