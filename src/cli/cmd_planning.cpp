@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "core/planning/collection_passwords.h"
+#include "core/planning/group_routes.h"
 #include "core/planning/route_resizing.h"
 
 #include <algorithm>
@@ -87,6 +88,86 @@ int runPasswordSet(CliContext& context)
     const data::OperationResult r =
         planning::GravarSenhaColeta(session->db(), context.user, vigencia, parser.positionalArguments()[1]);
     return r.ok ? kExitOk : context.fail(r.message);
+}
+
+namespace {
+
+// "G" commands that read one group and need nothing else.
+std::optional<int> groupOnly(CliContext& context, const QString& name)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("the group"), QStringLiteral("G"));
+    if (!context.parse(parser, name))
+        return std::nullopt;
+    return groupArgument(context, parser, name);
+}
+
+} // namespace
+
+int runRoutes(CliContext& context)
+{
+    const std::optional<int> group = groupOnly(context, QStringLiteral("routes"));
+    if (!group)
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    for (const planning::RotaPlanejamento& r : planning::RotasParaPlanejamento(session->db(), *group))
+        context.out << r.rota << '\t' << r.maleta << '\t' << r.agente << '\t' << r.nomeAgente << '\t'
+                    << r.chuva << '\t' << r.sequenciaInicial << '\t' << r.sequenciaFinal << '\t' << r.ligacoes
+                    << '\t' << r.divergencia << Qt::endl;
+    return kExitOk;
+}
+
+int runAssignAgents(CliContext& context)
+{
+    const std::optional<int> group = groupOnly(context, QStringLiteral("assign-agents"));
+    if (!group)
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    const planning::ResultadoAgentes r = planning::IncluirAgentes(session->db(), *group);
+    if (!r.resultado.ok)
+        return context.fail(r.resultado.message);
+    context.out << "Rotas que receberam agente: " << r.incluidos << Qt::endl;
+    return kExitOk;
+}
+
+int runValidate(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("the group"), QStringLiteral("G"));
+    parser.addOption({QStringLiteral("full"), QStringLiteral("every connection of every divergent set")});
+    if (!context.parse(parser, QStringLiteral("validate")))
+        return kExitUsage;
+    const std::optional<int> group = groupArgument(context, parser, QStringLiteral("validate"));
+    if (!group)
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    const planning::ValidacaoGrupo v = planning::ValidarGrupo(session->db(), *group);
+    if (!v.divergente()) {
+        context.out << planning::msgSemDivergencias(*group) << Qt::endl;
+        return kExitOk;
+    }
+    context.out << withLineBreaks(parser.isSet(QStringLiteral("full")) ? v.completo : v.resumo) << Qt::endl;
+    return kExitFailed;
+}
+
+int runDueDates(CliContext& context)
+{
+    const std::optional<int> group = groupOnly(context, QStringLiteral("due-dates"));
+    if (!group)
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    for (const planning::VencimentoRota& v : planning::VencimentosDoGrupo(session->db(), *group))
+        context.out << v.rota << ' ' << v.referencia.toString(QStringLiteral("MM/yyyy")) << ' '
+                    << v.vencimento.toString(QStringLiteral("dd/MM/yyyy")) << ' ' << v.ligacoes << Qt::endl;
+    return kExitOk;
 }
 
 } // namespace tarvelo::cli

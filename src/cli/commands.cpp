@@ -14,6 +14,16 @@ const std::vector<Command>& commands()
         {"status", "[G]: one line per route: group route MM/yyyy status connections", runStatus},
         {"receive", "G: receive the group from the commercial system", runReceive},
         {"undo-receive", "G: undo the group's reception", runUndoReceive},
+        {"routes",
+         "G: one line per route: route, collector, agent, agent name, rain, first and last sequence, "
+         "connections, divergence",
+         runRoutes},
+        {"assign-agents", "G: the group's free agents to its routes without one, in route order",
+         runAssignAgents},
+        {"validate", "G [--full]: sets spread over routes and routes above 350 (exit 1 when there are any)",
+         runValidate},
+        {"due-dates", "G: one line per route and due date: route, reference MM/yyyy, due date, connections",
+         runDueDates},
         {"balance",
          "G [--max N]: re-cut the group's routes (all at 1) into the fewest routes of at most N connections "
          "(350), sets whole, as even as possible; needs the resizing right",

@@ -36,5 +36,9 @@ int runUndoTransmit(CliContext& context);
 int runBalance(CliContext& context);
 int runPasswords(CliContext& context);
 int runPasswordSet(CliContext& context);
+int runRoutes(CliContext& context);
+int runAssignAgents(CliContext& context);
+int runValidate(CliContext& context);
+int runDueDates(CliContext& context);
 
 } // namespace tarvelo::cli
