@@ -21,7 +21,60 @@ void printRoutes(QTextStream& out, const QString& title, const std::vector<plann
             << Qt::endl;
 }
 
+// A rebuild's outcome: the refusal, or the routes before and after.
+int reportRebuild(CliContext& context, const planning::ResultadoRedimensionamento& r)
+{
+    if (!r.resultado.ok)
+        return context.fail(r.resultado.message);
+    printRoutes(context.out, QStringLiteral("antes"), r.antes);
+    printRoutes(context.out, QStringLiteral("depois"), r.depois);
+    return kExitOk;
+}
+
+// The numbers a command takes after its name ("G N", "G R N").
+std::optional<std::vector<int>> numbers(CliContext& context, const QString& name, const QString& syntax,
+                                        int count)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("numbers"), syntax);
+    if (!context.parse(parser, name))
+        return std::nullopt;
+    std::vector<int> values;
+    for (const QString& text : parser.positionalArguments())
+        if (const std::optional<int> n = toNumber(text))
+            values.push_back(*n);
+    if (int(values.size()) != count || parser.positionalArguments().size() != count) {
+        context.usage(QStringLiteral("%1 takes %2").arg(name, syntax));
+        return std::nullopt;
+    }
+    return values;
+}
+
 } // namespace
+
+int runResize(CliContext& context)
+{
+    const auto n = numbers(context, QStringLiteral("resize"), QStringLiteral("G N"), 2);
+    if (!n)
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    return reportRebuild(context,
+                         planning::RedimensionarGrupo(session->db(), context.user, (*n)[0], (*n)[1]));
+}
+
+int runSplit(CliContext& context)
+{
+    const auto n = numbers(context, QStringLiteral("split"), QStringLiteral("G R N"), 3);
+    if (!n)
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    return reportRebuild(context,
+                         planning::DividirRota(session->db(), context.user, (*n)[0], (*n)[1], (*n)[2]));
+}
 
 int runBalance(CliContext& context)
 {
@@ -42,13 +95,7 @@ int runBalance(CliContext& context)
     auto session = context.openSession();
     if (!session)
         return kExitFailed;
-    const planning::ResultadoEquilibrio r =
-        planning::EquilibrarGrupo(session->db(), context.user, *group, maximo);
-    if (!r.resultado.ok)
-        return context.fail(r.resultado.message);
-    printRoutes(context.out, QStringLiteral("antes"), r.antes);
-    printRoutes(context.out, QStringLiteral("depois"), r.depois);
-    return kExitOk;
+    return reportRebuild(context, planning::EquilibrarGrupo(session->db(), context.user, *group, maximo));
 }
 
 int runPasswords(CliContext& context)

@@ -24,6 +24,12 @@ const std::vector<Command>& commands()
          runValidate},
         {"due-dates", "G: one line per route and due date: route, reference MM/yyyy, due date, connections",
          runDueDates},
+        {"resize",
+         "G N: split the group, in sequence order, into N routes of even size (needs the resizing right)",
+         runResize},
+        {"split",
+         "G R N: split route R into N new routes after the group's highest (needs the resizing right)",
+         runSplit},
         {"balance",
          "G [--max N]: re-cut the group's routes (all at 1) into the fewest routes of at most N connections "
          "(350), sets whole, as even as possible; needs the resizing right",

@@ -34,6 +34,8 @@ int runCycle(CliContext& context);
 int runTransmit(CliContext& context);
 int runUndoTransmit(CliContext& context);
 int runBalance(CliContext& context);
+int runResize(CliContext& context);
+int runSplit(CliContext& context);
 int runPasswords(CliContext& context);
 int runPasswordSet(CliContext& context);
 int runRoutes(CliContext& context);

@@ -48,7 +48,7 @@ TEST_F(RouteResizingTest, ABalancedGroupLoads)
     request.pastaCarga = folder.filePath("Carga");
     ASSERT_FALSE(load::GerarCargaGrupo(db(), request).resultado.ok);
 
-    const ResultadoEquilibrio r = EquilibrarGrupo(db(), "ADMIN", kGrupo);
+    const ResultadoRedimensionamento r = EquilibrarGrupo(db(), "ADMIN", kGrupo);
     ASSERT_TRUE(r.resultado.ok) << r.resultado.message.toStdString();
     ASSERT_EQ(r.antes.size(), 1u);
     EXPECT_EQ(r.antes[0].ligacoes, 400);
@@ -84,6 +84,49 @@ TEST_F(RouteResizingTest, RefusedWithoutTheRightOrPastReception)
     EXPECT_EQ(EquilibrarGrupo(db(), "ADMIN", kGrupo, 50).resultado.message, msgGrupoAlemDaRecepcao(kGrupo));
     EXPECT_EQ(count("select sum(cg_rota * cg_sequencia) from carga"), before);
     EXPECT_EQ(count("select count(*) from roteiros"), 2);
+}
+
+// Ten connections: into 4 routes of round(2.5) = 3 (3, 3, 3, 1); into 6 of
+// 2 (five routes, no sixth).
+TEST_F(RouteResizingTest, ResizingTakesTheRoundedAverageAndTheLastTheRest)
+{
+    test::receiveDemoGroup(db(), environment().settings(), kGrupo, 2, 10);
+    const auto tamanhos = [](const ResultadoRedimensionamento& r) {
+        std::vector<int> lista;
+        for (const RotaDoGrupo& rota : r.depois)
+            lista.push_back(rota.ligacoes);
+        return lista;
+    };
+    ResultadoRedimensionamento r = RedimensionarGrupo(db(), "ADMIN", kGrupo, 4);
+    ASSERT_TRUE(r.resultado.ok) << r.resultado.message.toStdString();
+    EXPECT_EQ(tamanhos(r), std::vector<int>({3, 3, 3, 1}));
+    r = RedimensionarGrupo(db(), "ADMIN", kGrupo, 6);
+    EXPECT_EQ(tamanhos(r), std::vector<int>({2, 2, 2, 2, 2}));
+    EXPECT_EQ(count("select count(*) from roteiros where rt_ind_leitura = 1"), 5);
+    EXPECT_EQ(strayDependents(), 0);
+    EXPECT_EQ(RedimensionarGrupo(db(), "ADMIN", kGrupo, 11).resultado.message,
+              "Existem mais rotas que quantidade de ligações.");
+}
+
+// A ten-connection route of a group whose highest route is 7, into 4:
+// routes 8, 9 and 10 take 3 each and route 11 the last one.
+TEST_F(RouteResizingTest, DividingARouteNumbersItsPiecesAfterTheHighest)
+{
+    test::receiveDemoGroup(db(), environment().settings(), kGrupo, 2, 20);
+    ASSERT_TRUE(RedimensionarGrupo(db(), "ADMIN", kGrupo, 2).resultado.ok);
+    exec("update carga set cg_rota = 7 where cg_rota = 2");
+    exec("update roteiros set rt_rota = 7 where rt_rota = 2");
+    const ResultadoRedimensionamento r = DividirRota(db(), "ADMIN", kGrupo, 1, 4);
+    ASSERT_TRUE(r.resultado.ok) << r.resultado.message.toStdString();
+    std::vector<std::pair<int, int>> rotas;
+    for (const RotaDoGrupo& rota : r.depois)
+        rotas.push_back({rota.rota, rota.ligacoes});
+    EXPECT_EQ(rotas, (std::vector<std::pair<int, int>>{{7, 10}, {8, 3}, {9, 3}, {10, 3}, {11, 1}}));
+    EXPECT_EQ(strayDependents(), 0);
+    EXPECT_EQ(DividirRota(db(), "ADMIN", kGrupo, 8, 1).resultado.message,
+              "A quantidade informada deverá ser superior a 1");
+    EXPECT_EQ(DividirRota(db(), "ADMIN", kGrupo, 8, 3).resultado.message,
+              "A quantidade de registros não poderá ser inferior a 1 registro.");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/app/messages.h"
 #include "core/app/user_keys.h"
+#include "core/billing/rounding.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/sql_date.h"
@@ -10,6 +11,9 @@
 #include "core/lifecycle/route_lifecycle.h"
 #include "core/lifecycle/status_codes.h"
 
+#include <functional>
+#include <optional>
+
 namespace tarvelo::planning {
 
 using data::SqlQuery;
@@ -17,6 +21,21 @@ using data::SqlQuery;
 namespace {
 
 const QString kOndeRedimensionar = QStringLiteral(" ao Redimensionar as Rotas.");
+
+// One piece of a rebuilt group: the connections of a sequence range (of one
+// old route, when given) and the route number they take.
+struct Corte {
+    int rota = 0;
+    int primeiraSequencia = 0;
+    int ultimaSequencia = 0;
+    std::optional<int> daRota;
+};
+
+// The pieces a rebuild makes, or why it makes none.
+struct Cortes {
+    data::OperationResult resultado;
+    std::vector<Corte> cortes;
+};
 
 std::vector<LigacaoParaCorte> ligacoesDoGrupo(data::Database& db, int grupo)
 {
@@ -28,6 +47,40 @@ std::vector<LigacaoParaCorte> ligacoesDoGrupo(data::Database& db, int grupo)
         ligacoes.push_back({q.toInt("cg_matricula"), q.toInt("cg_matricula_pai"), q.toInt("cg_sequencia"),
                             q.toInt("cg_cod_logradouro")});
     return ligacoes;
+}
+
+// The sequences of the group's connections (of one route, when given), in order.
+std::vector<int> sequencias(data::Database& db, int grupo, std::optional<int> rota = std::nullopt)
+{
+    SqlQuery q(db, QStringLiteral("select cg_sequencia from carga where cg_grupo = :g%1 "
+                                  "order by cg_sequencia, cg_matricula")
+                       .arg(rota ? QStringLiteral(" and cg_rota = :r") : QString()));
+    q.bind(QStringLiteral(":g"), grupo);
+    if (rota)
+        q.bind(QStringLiteral(":r"), *rota);
+    q.exec();
+    std::vector<int> lista;
+    while (q.next())
+        lista.push_back(q.toInt(0));
+    return lista;
+}
+
+// Pieces of `tamanho` connections numbered from `primeiraRota`, at most
+// `pedacos` of them; the last takes what is left.
+std::vector<Corte> pedacosIguais(const std::vector<int>& seq, qint64 tamanho, int primeiraRota, int pedacos,
+                                 std::optional<int> daRota)
+{
+    std::vector<Corte> cortes;
+    std::size_t inicio = 0;
+    int rota = primeiraRota;
+    for (std::size_t i = 0; i < seq.size(); ++i)
+        if (qint64(i - inicio + 1) == tamanho && rota < primeiraRota + pedacos - 1) {
+            cortes.push_back({rota++, seq[inicio], seq[i], daRota});
+            inicio = i + 1;
+        }
+    if (inicio < seq.size())
+        cortes.push_back({rota, seq[inicio], seq.back(), daRota});
+    return cortes;
 }
 
 // Every route of the group locked at 1; false when one is further along.
@@ -44,7 +97,7 @@ bool travarRotas(data::Database& db, int grupo)
     return true;
 }
 
-void aplicarPlano(data::Database& db, int grupo, const PlanoDeRotas& plano)
+void reconstruir(data::Database& db, int grupo, const std::vector<Corte>& cortes)
 {
     // The dates every new route carries, from the group's first route.
     SqlQuery datas(db, QStringLiteral("select rt_data_vencto, rt_data_recepcao, rt_leitura_prev, "
@@ -62,25 +115,28 @@ void aplicarPlano(data::Database& db, int grupo, const PlanoDeRotas& plano)
     SqlQuery(db, QStringLiteral("delete from roteiros where rt_grupo = :g"))
         .bind(QStringLiteral(":g"), grupo)
         .exec();
-    SqlQuery renumerar(db, QStringLiteral("update carga set cg_rota = :rota where cg_grupo = :g "
-                                          "and cg_sequencia between :primeira and :ultima"));
-    int rota = 0;
-    for (const RotaPlanejada& r : plano.rotas)
-        renumerar.bind(QStringLiteral(":rota"), ++rota)
+    for (const Corte& c : cortes) {
+        SqlQuery renumerar(db, QStringLiteral("update carga set cg_rota = :rota where cg_grupo = :g "
+                                              "and cg_sequencia between :primeira and :ultima%1")
+                                   .arg(c.daRota ? QStringLiteral(" and cg_rota = :de") : QString()));
+        renumerar.bind(QStringLiteral(":rota"), c.rota)
             .bind(QStringLiteral(":g"), grupo)
-            .bind(QStringLiteral(":primeira"), r.primeiraSequencia)
-            .bind(QStringLiteral(":ultima"), r.ultimaSequencia)
-            .exec();
+            .bind(QStringLiteral(":primeira"), c.primeiraSequencia)
+            .bind(QStringLiteral(":ultima"), c.ultimaSequencia);
+        if (c.daRota)
+            renumerar.bind(QStringLiteral(":de"), *c.daRota);
+        renumerar.exec();
+    }
 
     // What hangs on a connection follows it to its new route.
     for (const char* dependente : {"debitos db", "segundas_vias sv", "servicos sr"}) {
         const QStringList tabela = QString::fromLatin1(dependente).split(QLatin1Char(' '));
-        const QString p = tabela[1];
-        SqlQuery(db, QStringLiteral(
-                         "update %1 set %2_rota = (select max(cg_rota) from carga where cg_grupo = "
-                         "%2_grupo and cg_matricula = %2_matricula) where %2_grupo = :g and exists "
-                         "(select 1 from carga where cg_grupo = %2_grupo and cg_matricula = %2_matricula)")
-                         .arg(tabela[0], p))
+        SqlQuery(db,
+                 QStringLiteral("update %1 set %2_rota = (select max(cg_rota) from carga where cg_grupo = "
+                                "%2_grupo and cg_matricula = %2_matricula) where %2_grupo = :g and exists "
+                                "(select 1 from carga where cg_grupo = %2_grupo and cg_matricula = "
+                                "%2_matricula)")
+                     .arg(tabela[0], tabela[1]))
             .bind(QStringLiteral(":g"), grupo)
             .exec();
     }
@@ -101,6 +157,41 @@ void aplicarPlano(data::Database& db, int grupo, const PlanoDeRotas& plano)
     for (auto it = valores.begin(); it != valores.end(); ++it)
         recriar.bind(it.key(), it.value());
     recriar.exec();
+}
+
+// The frame every rebuild shares: the right, the locks, the routes before
+// and after; `planejar` decides the pieces inside the transaction.
+ResultadoRedimensionamento redimensionar(data::Database& db, const QString& chave, int grupo,
+                                         const std::function<Cortes()>& planejar)
+{
+    ResultadoRedimensionamento r;
+    try {
+        if (!app::TemDireito(db, chave, app::kDireitoRedimensionar)) {
+            r.resultado = data::OperationResult::failure(kMsgRedimensionamentoNaoPermitido);
+            return r;
+        }
+        data::Transaction transaction(db);
+        if (!travarRotas(db, grupo)) {
+            r.resultado = data::OperationResult::failure(msgGrupoAlemDaRecepcao(grupo));
+            return r;
+        }
+        r.antes = RotasDoGrupo(db, grupo);
+        if (r.antes.empty()) {
+            r.resultado = data::OperationResult::failure(kMsgSemDadosParaRedimensionar);
+            return r;
+        }
+        const Cortes cortes = planejar();
+        if (!cortes.resultado.ok) {
+            r.resultado = cortes.resultado;
+            return r;
+        }
+        reconstruir(db, grupo, cortes.cortes);
+        r.depois = RotasDoGrupo(db, grupo);
+        transaction.commit();
+    } catch (const data::DatabaseError& e) {
+        r.resultado = data::OperationResult::failure(app::unexpectedError(kOndeRedimensionar, e));
+    }
+    return r;
 }
 
 } // namespace
@@ -126,36 +217,56 @@ std::vector<RotaDoGrupo> RotasDoGrupo(data::Database& db, int grupo)
     return rotas;
 }
 
-ResultadoEquilibrio EquilibrarGrupo(data::Database& db, const QString& chave, int grupo, int maximo)
+ResultadoRedimensionamento EquilibrarGrupo(data::Database& db, const QString& chave, int grupo, int maximo)
 {
-    ResultadoEquilibrio r;
-    try {
-        if (!app::TemDireito(db, chave, app::kDireitoRedimensionar)) {
-            r.resultado = data::OperationResult::failure(kMsgRedimensionamentoNaoPermitido);
-            return r;
-        }
-        data::Transaction transaction(db);
-        if (!travarRotas(db, grupo)) {
-            r.resultado = data::OperationResult::failure(msgGrupoAlemDaRecepcao(grupo));
-            return r;
-        }
-        r.antes = RotasDoGrupo(db, grupo);
-        if (r.antes.empty()) {
-            r.resultado = data::OperationResult::failure(kMsgSemDadosParaRedimensionar);
-            return r;
-        }
+    return redimensionar(db, chave, grupo, [&] {
+        Cortes c;
         const PlanoDeRotas plano = EquilibrarRotas(ligacoesDoGrupo(db, grupo), maximo);
-        if (!plano.resultado.ok) {
-            r.resultado = plano.resultado;
-            return r;
+        c.resultado = plano.resultado;
+        int rota = 0;
+        for (const RotaPlanejada& p : plano.rotas)
+            c.cortes.push_back({++rota, p.primeiraSequencia, p.ultimaSequencia, std::nullopt});
+        return c;
+    });
+}
+
+ResultadoRedimensionamento RedimensionarGrupo(data::Database& db, const QString& chave, int grupo, int rotas)
+{
+    return redimensionar(db, chave, grupo, [&] {
+        Cortes c;
+        const std::vector<int> seq = sequencias(db, grupo);
+        if (rotas < 1 || qint64(seq.size()) < rotas) {
+            c.resultado = data::OperationResult::failure(kMsgMaisRotasQueLigacoes);
+            return c;
         }
-        aplicarPlano(db, grupo, plano);
-        r.depois = RotasDoGrupo(db, grupo);
-        transaction.commit();
-    } catch (const data::DatabaseError& e) {
-        r.resultado = data::OperationResult::failure(app::unexpectedError(kOndeRedimensionar, e));
+        const qint64 tamanho = billing::Arredondar(double(seq.size()) / rotas);
+        c.cortes = pedacosIguais(seq, tamanho, 1, rotas, std::nullopt);
+        return c;
+    });
+}
+
+ResultadoRedimensionamento DividirRota(data::Database& db, const QString& chave, int grupo, int rota,
+                                       int pedacos)
+{
+    if (pedacos <= 1) {
+        ResultadoRedimensionamento r;
+        r.resultado = data::OperationResult::failure(kMsgQuantidadeSuperiorA1);
+        return r;
     }
-    return r;
+    return redimensionar(db, chave, grupo, [&] {
+        Cortes c;
+        const std::vector<int> seq = sequencias(db, grupo, rota);
+        const qint64 tamanho = billing::Arredondar(double(seq.size()) / pedacos);
+        if (seq.empty() || tamanho <= 1) {
+            c.resultado = data::OperationResult::failure(seq.empty() ? kMsgSemDadosParaRedimensionar
+                                                                     : kMsgRegistrosInferiorA1);
+            return c;
+        }
+        SqlQuery maior(db, QStringLiteral("select max(rt_rota) from roteiros where rt_grupo = :g"));
+        const int ultimaRota = maior.bind(QStringLiteral(":g"), grupo).scalar().toInt();
+        c.cortes = pedacosIguais(seq, tamanho, ultimaRota + 1, pedacos, rota);
+        return c;
+    });
 }
 
 } // namespace tarvelo::planning

@@ -19,7 +19,8 @@ struct RotaDoGrupo {
     int ligacoes = 0;
 };
 
-struct ResultadoEquilibrio {
+// What a rebuild of a group's routes did: the routes before and after.
+struct ResultadoRedimensionamento {
     data::OperationResult resultado;
     std::vector<RotaDoGrupo> antes;
     std::vector<RotaDoGrupo> depois;
@@ -28,18 +29,33 @@ struct ResultadoEquilibrio {
 inline const QString kMsgRedimensionamentoNaoPermitido = QStringLiteral("Redimensionamento não permitido.");
 inline const QString kMsgSemDadosParaRedimensionar =
     QStringLiteral("Não existem dados a serem redimensionados.");
+inline const QString kMsgMaisRotasQueLigacoes =
+    QStringLiteral("Existem mais rotas que quantidade de ligações.");
+inline const QString kMsgQuantidadeSuperiorA1 =
+    QStringLiteral("A quantidade informada deverá ser superior a 1");
+inline const QString kMsgRegistrosInferiorA1 =
+    QStringLiteral("A quantidade de registros não poderá ser inferior a 1 registro.");
 QString msgGrupoAlemDaRecepcao(int grupo);
 
 // The group's routes, in route order, from its connections.
 std::vector<RotaDoGrupo> RotasDoGrupo(data::Database& db, int grupo);
 
-// Re-cuts the group's routes by EquilibrarRotas, in one transaction: the
-// connections and their debts, second copies and services take the new
-// route numbers, and the routes are made again at status 1 with the dates of
-// the group's first route (agents, collectors and rain flags start empty, as
-// after any resizing). Needs the key's resizing right and every route of the
-// group at 1 (received, none further along).
-ResultadoEquilibrio EquilibrarGrupo(data::Database& db, const QString& chave, int grupo,
-                                    int maximo = kMaximoLigacoesPorRota);
+// Every rebuild runs in one transaction: the connections and their debts,
+// second copies and services take their new route numbers, and the group's
+// routes are made again at status 1 with the dates of its first route
+// (agents, collectors and rain flags start empty). Each needs the key's
+// resizing right and every route of the group at 1 (received, none further).
+
+// Re-cuts the group by EquilibrarRotas: the fewest even routes of at most `maximo`.
+ResultadoRedimensionamento EquilibrarGrupo(data::Database& db, const QString& chave, int grupo,
+                                           int maximo = kMaximoLigacoesPorRota);
+
+// Splits the group, in sequence order, into `rotas` routes of the rounded
+// average size, the last taking what is left (fewer when they run out).
+ResultadoRedimensionamento RedimensionarGrupo(data::Database& db, const QString& chave, int grupo, int rotas);
+
+// Splits one route into `pedacos` new routes numbered after the group's highest.
+ResultadoRedimensionamento DividirRota(data::Database& db, const QString& chave, int grupo, int rota,
+                                       int pedacos);
 
 } // namespace tarvelo::planning
