@@ -217,4 +217,47 @@ int runDueDates(CliContext& context)
     return kExitOk;
 }
 
+int runRouteSet(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("group"), QStringLiteral("group and route"),
+                                 QStringLiteral("G R"));
+    parser.addOptions({{QStringLiteral("agent"), QStringLiteral("agent code"), QStringLiteral("A")},
+                       {QStringLiteral("collector"), QStringLiteral("collector number"), QStringLiteral("M")},
+                       {QStringLiteral("rain"), QStringLiteral("rain flag"), QStringLiteral("S|N")},
+                       {QStringLiteral("first"), QStringLiteral("first sequence"), QStringLiteral("S")},
+                       {QStringLiteral("last"), QStringLiteral("last sequence"), QStringLiteral("S")}});
+    if (!context.parse(parser, QStringLiteral("route-set")))
+        return kExitUsage;
+    int group = 0;
+    std::optional<int> route;
+    if (!groupAndRoute(context, parser, QStringLiteral("route-set"), group, route, true))
+        return kExitUsage;
+    planning::AlteracaoRota alteracao;
+    const auto number = [&](const char* name, std::optional<int>& into) {
+        if (!parser.isSet(QString::fromLatin1(name)))
+            return true;
+        int value = 0;
+        if (!readIntOption(context, parser, QString::fromLatin1(name), value))
+            return false;
+        into = value;
+        return true;
+    };
+    if (!number("agent", alteracao.agente) || !number("collector", alteracao.maleta) ||
+        !number("first", alteracao.primeiraSequencia) || !number("last", alteracao.ultimaSequencia))
+        return kExitUsage;
+    if (parser.isSet(QStringLiteral("rain"))) {
+        const QString rain = parser.value(QStringLiteral("rain")).toUpper();
+        if (rain != QLatin1String("S") && rain != QLatin1String("N"))
+            return context.usage(QStringLiteral("route-set: --rain takes S or N"));
+        alteracao.chuva = rain == QLatin1String("S");
+    }
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    const data::OperationResult r =
+        planning::AlterarRota(session->db(), context.user, group, *route, alteracao);
+    return r.ok ? kExitOk : context.fail(r.message);
+}
+
 } // namespace tarvelo::cli

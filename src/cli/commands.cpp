@@ -24,6 +24,10 @@ const std::vector<Command>& commands()
          runValidate},
         {"due-dates", "G: one line per route and due date: route, reference MM/yyyy, due date, connections",
          runDueDates},
+        {"route-set",
+         "G R [--agent A] [--collector M] [--rain S|N] [--first S] [--last S]: change a route (a new range "
+         "needs the resizing right and moves connections between routes)",
+         runRouteSet},
         {"resize",
          "G N: split the group, in sequence order, into N routes of even size (needs the resizing right)",
          runResize},

@@ -36,6 +36,7 @@ int runUndoTransmit(CliContext& context);
 int runBalance(CliContext& context);
 int runResize(CliContext& context);
 int runSplit(CliContext& context);
+int runRouteSet(CliContext& context);
 int runPasswords(CliContext& context);
 int runPasswordSet(CliContext& context);
 int runRoutes(CliContext& context);

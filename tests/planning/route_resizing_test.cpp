@@ -129,5 +129,47 @@ TEST_F(RouteResizingTest, DividingARouteNumbersItsPiecesAfterTheHighest)
               "A quantidade de registros não poderá ser inferior a 1 registro.");
 }
 
+// Agent, collector and rain need no right; a new range moves the next
+// route's start and the connections (with their dependents) between them.
+TEST_F(RouteResizingTest, ChangingARouteMovesItsRangeAndTheConnectionsInIt)
+{
+    test::receiveDemoGroup(db(), environment().settings(), kGrupo, 2, 20);
+    ASSERT_TRUE(RedimensionarGrupo(db(), "ADMIN", kGrupo, 2).resultado.ok);
+    ASSERT_TRUE(app::CriarChave(db(), {"ANA", "Ana", true}, "SENHA").ok);
+    AlteracaoRota alteracao;
+    alteracao.agente = 101;
+    alteracao.maleta = 7;
+    alteracao.chuva = true;
+    ASSERT_TRUE(AlterarRota(db(), "ANA", kGrupo, 1, alteracao).ok);
+    EXPECT_EQ(scalar("select rt_agente * 100 + rt_maleta from roteiros where rt_rota = 1").toInt(), 10107);
+    EXPECT_EQ(scalar("select rt_ind_chuva from roteiros where rt_rota = 1").toString(), "S");
+
+    const std::vector<RotaDoGrupo> antes = RotasDoGrupo(db(), kGrupo);
+    ASSERT_EQ(antes.size(), 2u);
+    const int novoFinal =
+        scalar(QString("select min(cg_sequencia) from carga where cg_rota = 2 and cg_sequencia > "
+                       "(select min(cg_sequencia) from carga where cg_rota = 2)"))
+            .toInt();
+    AlteracaoRota faixa;
+    faixa.ultimaSequencia = novoFinal;
+    EXPECT_EQ(AlterarRota(db(), "ANA", kGrupo, 1, faixa).message, "Redimensionamento não permitido.");
+    ASSERT_TRUE(AlterarRota(db(), "ADMIN", kGrupo, 1, faixa).ok);
+    const std::vector<RotaDoGrupo> depois = RotasDoGrupo(db(), kGrupo);
+    ASSERT_EQ(depois.size(), 2u);
+    EXPECT_EQ(depois[0].ligacoes, antes[0].ligacoes + 2);
+    EXPECT_EQ(depois[0].ultimaSequencia, novoFinal);
+    EXPECT_EQ(scalar("select rt_ordem_inicial from roteiros where rt_rota = 2").toInt(),
+              depois[1].primeiraSequencia);
+    EXPECT_EQ(strayDependents(), 0);
+
+    faixa.primeiraSequencia = novoFinal + 1;
+    EXPECT_EQ(AlterarRota(db(), "ADMIN", kGrupo, 1, faixa).message,
+              "Sequência inicial da rota superior a final.");
+    faixa.primeiraSequencia.reset();
+    faixa.ultimaSequencia = 999999; // past every connection, with a route after it
+    EXPECT_EQ(AlterarRota(db(), "ADMIN", kGrupo, 1, faixa).message, "Sequência desejada inválida.");
+    EXPECT_EQ(RotasDoGrupo(db(), kGrupo).size(), 2u);
+}
+
 } // namespace
 } // namespace tarvelo::planning

@@ -97,6 +97,22 @@ bool travarRotas(data::Database& db, int grupo)
     return true;
 }
 
+// What hangs on a connection follows it to its new route.
+void renumerarDependentes(data::Database& db, int grupo)
+{
+    for (const char* dependente : {"debitos db", "segundas_vias sv", "servicos sr"}) {
+        const QStringList tabela = QString::fromLatin1(dependente).split(QLatin1Char(' '));
+        SqlQuery(db,
+                 QStringLiteral("update %1 set %2_rota = (select max(cg_rota) from carga where cg_grupo = "
+                                "%2_grupo and cg_matricula = %2_matricula) where %2_grupo = :g and exists "
+                                "(select 1 from carga where cg_grupo = %2_grupo and cg_matricula = "
+                                "%2_matricula)")
+                     .arg(tabela[0], tabela[1]))
+            .bind(QStringLiteral(":g"), grupo)
+            .exec();
+    }
+}
+
 void reconstruir(data::Database& db, int grupo, const std::vector<Corte>& cortes)
 {
     // The dates every new route carries, from the group's first route.
@@ -128,18 +144,7 @@ void reconstruir(data::Database& db, int grupo, const std::vector<Corte>& cortes
         renumerar.exec();
     }
 
-    // What hangs on a connection follows it to its new route.
-    for (const char* dependente : {"debitos db", "segundas_vias sv", "servicos sr"}) {
-        const QStringList tabela = QString::fromLatin1(dependente).split(QLatin1Char(' '));
-        SqlQuery(db,
-                 QStringLiteral("update %1 set %2_rota = (select max(cg_rota) from carga where cg_grupo = "
-                                "%2_grupo and cg_matricula = %2_matricula) where %2_grupo = :g and exists "
-                                "(select 1 from carga where cg_grupo = %2_grupo and cg_matricula = "
-                                "%2_matricula)")
-                     .arg(tabela[0], tabela[1]))
-            .bind(QStringLiteral(":g"), grupo)
-            .exec();
-    }
+    renumerarDependentes(db, grupo);
 
     const data::Dialect& d = db.dialect();
     SqlQuery recriar(
@@ -202,6 +207,11 @@ QString msgGrupoAlemDaRecepcao(int grupo)
                "O grupo %1 tem rotas além da recepção: o redimensionamento exige todas as rotas do "
                "grupo recebidas e nenhuma adiante.")
         .arg(grupo);
+}
+
+QString msgRotaInexistente(int grupo, int rota)
+{
+    return QStringLiteral("Grupo %1 e Rota %2 não encontrados.").arg(grupo).arg(rota);
 }
 
 std::vector<RotaDoGrupo> RotasDoGrupo(data::Database& db, int grupo)
@@ -267,6 +277,115 @@ ResultadoRedimensionamento DividirRota(data::Database& db, const QString& chave,
         c.cortes = pedacosIguais(seq, tamanho, ultimaRota + 1, pedacos, rota);
         return c;
     });
+}
+
+namespace {
+
+// A new sequence range for the route; the next route starts where it ends.
+// Connections then follow the ranges of the routes.
+data::OperationResult mudarSequencias(data::Database& db, int grupo, int rota, int primeira, int ultima)
+{
+    if (ultima < primeira)
+        return data::OperationResult::failure(kMsgSequenciaInicialSuperior);
+    SqlQuery depois(
+        db, QStringLiteral("select count(*) as q, min(cg_sequencia) as s from carga where cg_grupo = :g "
+                           "and cg_sequencia > :ultima"));
+    depois.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":ultima"), ultima).exec();
+    depois.next();
+    const int q = depois.toInt("q"), s = depois.toInt("s");
+    depois.raw().finish();
+    SqlQuery proxima(db,
+                     QStringLiteral("select rt_rota, rt_ordem_final from roteiros where rt_grupo = :g and "
+                                    "rt_rota = (select min(rt_rota) from roteiros where rt_grupo = :g "
+                                    "and rt_rota > :r)"));
+    proxima.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+    const bool haProxima = proxima.next();
+    const int rotaProxima = haProxima ? proxima.toInt("rt_rota") : 0;
+    const int finalProxima = haProxima ? proxima.toInt("rt_ordem_final") : 0;
+    proxima.raw().finish();
+    if (haProxima && (q == 0 || finalProxima < s))
+        return data::OperationResult::failure(kMsgSequenciaInvalida);
+
+    SqlQuery faixa(
+        db, QStringLiteral("update roteiros set rt_ordem_inicial = :primeira, rt_ordem_final = :ultima "
+                           "where rt_grupo = :g and rt_rota = :r"));
+    faixa.bind(QStringLiteral(":primeira"), primeira)
+        .bind(QStringLiteral(":ultima"), ultima)
+        .bind(QStringLiteral(":g"), grupo)
+        .bind(QStringLiteral(":r"), rota)
+        .exec();
+    if (q > 0 && haProxima)
+        SqlQuery(db, QStringLiteral(
+                         "update roteiros set rt_ordem_inicial = :s where rt_grupo = :g and rt_rota = :r"))
+            .bind(QStringLiteral(":s"), s)
+            .bind(QStringLiteral(":g"), grupo)
+            .bind(QStringLiteral(":r"), rotaProxima)
+            .exec();
+    SqlQuery(
+        db, QStringLiteral("update carga set cg_rota = (select max(rt_rota) from roteiros where rt_grupo = "
+                           "cg_grupo and cg_sequencia between rt_ordem_inicial and rt_ordem_final) "
+                           "where cg_grupo = :g and exists (select 1 from roteiros where rt_grupo = cg_grupo "
+                           "and cg_sequencia between rt_ordem_inicial and rt_ordem_final)"))
+        .bind(QStringLiteral(":g"), grupo)
+        .exec();
+    renumerarDependentes(db, grupo);
+    return data::OperationResult::success();
+}
+
+} // namespace
+
+data::OperationResult AlterarRota(data::Database& db, const QString& chave, int grupo, int rota,
+                                  const AlteracaoRota& alteracao)
+{
+    const bool sequencias = alteracao.primeiraSequencia || alteracao.ultimaSequencia;
+    try {
+        if (sequencias && !app::TemDireito(db, chave, app::kDireitoRedimensionar))
+            return data::OperationResult::failure(kMsgRedimensionamentoNaoPermitido);
+        data::Transaction transaction(db);
+        SqlQuery atual(db, QStringLiteral("select rt_ordem_inicial, rt_ordem_final from roteiros "
+                                          "where rt_grupo = :g and rt_rota = :r"));
+        atual.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+        if (!atual.next())
+            return data::OperationResult::failure(msgRotaInexistente(grupo, rota));
+        const int primeira = alteracao.primeiraSequencia.value_or(atual.toInt("rt_ordem_inicial"));
+        const int ultima = alteracao.ultimaSequencia.value_or(atual.toInt("rt_ordem_final"));
+        atual.raw().finish();
+
+        QStringList campos;
+        QVariantMap valores{{QStringLiteral(":g"), grupo}, {QStringLiteral(":r"), rota}};
+        if (alteracao.chuva) {
+            campos << QStringLiteral("rt_ind_chuva = :chuva");
+            valores.insert(QStringLiteral(":chuva"),
+                           *alteracao.chuva ? QStringLiteral("S") : QStringLiteral("N"));
+        }
+        if (alteracao.maleta && *alteracao.maleta > 0) {
+            campos << QStringLiteral("rt_maleta = :maleta");
+            valores.insert(QStringLiteral(":maleta"), *alteracao.maleta);
+        }
+        if (alteracao.agente) {
+            campos << QStringLiteral("rt_agente = :agente");
+            valores.insert(QStringLiteral(":agente"), *alteracao.agente);
+        }
+        if (!campos.isEmpty()) {
+            SqlQuery q(db, QStringLiteral("update roteiros set %1 where rt_grupo = :g and rt_rota = :r")
+                               .arg(campos.join(QStringLiteral(", "))));
+            for (auto it = valores.begin(); it != valores.end(); ++it)
+                q.bind(it.key(), it.value());
+            q.exec();
+        }
+        if (sequencias) {
+            // Connections move between routes: only while the whole group is at 1.
+            if (!travarRotas(db, grupo))
+                return data::OperationResult::failure(msgGrupoAlemDaRecepcao(grupo));
+            const data::OperationResult mudou = mudarSequencias(db, grupo, rota, primeira, ultima);
+            if (!mudou.ok)
+                return mudou;
+        }
+        transaction.commit();
+        return data::OperationResult::success();
+    } catch (const data::DatabaseError& e) {
+        return data::OperationResult::failure(app::unexpectedError(kOndeRedimensionar, e));
+    }
 }
 
 } // namespace tarvelo::planning

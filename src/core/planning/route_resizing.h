@@ -3,6 +3,7 @@
 #include "core/data/operation.h"
 #include "route_balancing.h"
 
+#include <optional>
 #include <vector>
 
 namespace tarvelo::data {
@@ -35,6 +36,10 @@ inline const QString kMsgQuantidadeSuperiorA1 =
     QStringLiteral("A quantidade informada deverá ser superior a 1");
 inline const QString kMsgRegistrosInferiorA1 =
     QStringLiteral("A quantidade de registros não poderá ser inferior a 1 registro.");
+inline const QString kMsgSequenciaInicialSuperior =
+    QStringLiteral("Sequência inicial da rota superior a final.");
+inline const QString kMsgSequenciaInvalida = QStringLiteral("Sequência desejada inválida.");
+QString msgRotaInexistente(int grupo, int rota);
 QString msgGrupoAlemDaRecepcao(int grupo);
 
 // The group's routes, in route order, from its connections.
@@ -57,5 +62,21 @@ ResultadoRedimensionamento RedimensionarGrupo(data::Database& db, const QString&
 // Splits one route into `pedacos` new routes numbered after the group's highest.
 ResultadoRedimensionamento DividirRota(data::Database& db, const QString& chave, int grupo, int rota,
                                        int pedacos);
+
+// What "Alterar" changes on one route; absent values stay as they are.
+struct AlteracaoRota {
+    std::optional<int> agente;
+    std::optional<int> maleta; // collector; taken only above 0
+    std::optional<bool> chuva; // rain
+    std::optional<int> primeiraSequencia;
+    std::optional<int> ultimaSequencia;
+};
+
+// Changes a route's agent, collector and rain flag; a new sequence range
+// (the right and the whole group at 1 needed) also moves the next route's
+// start and the connections, with their dependents, to the routes whose
+// ranges now hold them. One transaction.
+data::OperationResult AlterarRota(data::Database& db, const QString& chave, int grupo, int rota,
+                                  const AlteracaoRota& alteracao);
 
 } // namespace tarvelo::planning
