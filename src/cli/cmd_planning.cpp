@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "core/planning/collection_passwords.h"
+#include "core/planning/equipment_problems.h"
 #include "core/planning/group_routes.h"
 #include "core/planning/route_resizing.h"
 
@@ -257,6 +258,95 @@ int runRouteSet(CliContext& context)
         return kExitFailed;
     const data::OperationResult r =
         planning::AlterarRota(session->db(), context.user, group, *route, alteracao);
+    return r.ok ? kExitOk : context.fail(r.message);
+}
+
+namespace {
+
+const QString kMinuteFormat = QStringLiteral("dd/MM/yyyy HH:mm");
+
+// "--date DD/MM/YYYY HH:MM"; a usage error prints and gives nothing.
+std::optional<QDateTime> minuteOption(CliContext& context, const QCommandLineParser& parser,
+                                      const QString& name)
+{
+    const QDateTime when = QDateTime::fromString(parser.value(QStringLiteral("date")), kMinuteFormat);
+    if (!when.isValid()) {
+        context.usage(QStringLiteral("%1: --date takes \"DD/MM/YYYY HH:MM\"").arg(name));
+        return std::nullopt;
+    }
+    return QDateTime(when.date(), when.time(), Qt::UTC);
+}
+
+} // namespace
+
+int runEquipmentProblems(CliContext& context)
+{
+    QCommandLineParser parser;
+    if (!context.parse(parser, QStringLiteral("equipment-problems")))
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    for (const planning::ProblemaEquipamento& p : planning::ListarProblemasEquipamento(session->db()))
+        context.out << p.data.toString(kMinuteFormat) << '\t' << p.agente << '\t' << p.nomeAgente << '\t'
+                    << p.maleta << '\t' << p.grupo << '\t' << p.rota << '\t' << p.descricao << Qt::endl;
+    return kExitOk;
+}
+
+int runEquipmentProblemAdd(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addOptions({{QStringLiteral("agent"), QStringLiteral("agent code"), QStringLiteral("A")},
+                       {QStringLiteral("collector"), QStringLiteral("collector number"), QStringLiteral("M")},
+                       {QStringLiteral("group"), QStringLiteral("group"), QStringLiteral("G")},
+                       {QStringLiteral("route"), QStringLiteral("route"), QStringLiteral("R")},
+                       {QStringLiteral("date"), QStringLiteral("when"), QStringLiteral("DD/MM/YYYY HH:MM")},
+                       {QStringLiteral("text"), QStringLiteral("description"), QStringLiteral("T")}});
+    const QString name = QStringLiteral("equipment-problem-add");
+    if (!context.parse(parser, name))
+        return kExitUsage;
+    for (const char* required : {"agent", "collector", "group", "route", "date"})
+        if (!parser.isSet(QString::fromLatin1(required)))
+            return context.usage(QStringLiteral("%1 needs --%2").arg(name, QString::fromLatin1(required)));
+    planning::ProblemaEquipamento p;
+    if (!readIntOption(context, parser, QStringLiteral("agent"), p.agente) ||
+        !readIntOption(context, parser, QStringLiteral("collector"), p.maleta) ||
+        !readIntOption(context, parser, QStringLiteral("group"), p.grupo) ||
+        !readIntOption(context, parser, QStringLiteral("route"), p.rota))
+        return kExitUsage;
+    const std::optional<QDateTime> when = minuteOption(context, parser, name);
+    if (!when)
+        return kExitUsage;
+    p.data = *when;
+    p.descricao = parser.value(QStringLiteral("text"));
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    const data::OperationResult r = planning::IncluirProblemaEquipamento(session->db(), p);
+    return r.ok ? kExitOk : context.fail(r.message);
+}
+
+int runEquipmentProblemDelete(CliContext& context)
+{
+    QCommandLineParser parser;
+    parser.addOptions(
+        {{QStringLiteral("date"), QStringLiteral("when"), QStringLiteral("DD/MM/YYYY HH:MM")},
+         {QStringLiteral("collector"), QStringLiteral("collector number"), QStringLiteral("M")}});
+    const QString name = QStringLiteral("equipment-problem-delete");
+    if (!context.parse(parser, name))
+        return kExitUsage;
+    if (!parser.isSet(QStringLiteral("date")) || !parser.isSet(QStringLiteral("collector")))
+        return context.usage(QStringLiteral("%1 needs --date and --collector").arg(name));
+    int maleta = 0;
+    if (!readIntOption(context, parser, QStringLiteral("collector"), maleta))
+        return kExitUsage;
+    const std::optional<QDateTime> when = minuteOption(context, parser, name);
+    if (!when)
+        return kExitUsage;
+    auto session = context.openSession();
+    if (!session)
+        return kExitFailed;
+    const data::OperationResult r = planning::ExcluirProblemaEquipamento(session->db(), *when, maleta);
     return r.ok ? kExitOk : context.fail(r.message);
 }
 

@@ -41,6 +41,17 @@ const std::vector<Command>& commands()
         {"passwords", "the collection passwords: in force from, password, saved by, saved at", runPasswords},
         {"password-set", "DD/MM/YYYY PASSWORD: the collection password in force from that date",
          runPasswordSet},
+        {"equipment-problems",
+         "the collectors' noted problems: when, agent, name, collector, group, route, text",
+         runEquipmentProblems},
+        {"equipment-problem-add",
+         "--agent A --collector M --group G --route R --date \"DD/MM/YYYY HH:MM\" [--text T]: note a "
+         "collector's "
+         "problem",
+         runEquipmentProblemAdd},
+        {"equipment-problem-delete",
+         "--date \"DD/MM/YYYY HH:MM\" --collector M: remove the problems noted then",
+         runEquipmentProblemDelete},
         {"load", "G [--collection-only] | G --route R --file PATH: load files of the group's routes at 1",
          runLoad},
         {"undo-load", "G: undo the group's load", runUndoLoad},
