@@ -2,7 +2,9 @@
 
 #include "core/data/database_error.h"
 #include "core/reports/reception_findings.h"
+#include "core/reports/route_summary.h"
 #include "print/reception_findings_report.h"
+#include "print/route_summary_report.h"
 
 #include <functional>
 #include <map>
@@ -30,10 +32,24 @@ int receptionFindings(CliContext& context, CliSession& session, const PrintOptio
     return kExitOk;
 }
 
+int routeSummary(CliContext& context, CliSession& session, const PrintOptions& options)
+{
+    if (!options.group)
+        return context.usage(QStringLiteral("print route-summary needs --group G"));
+    const auto rotas = reports::ResumoRotas(session.db(), *options.group);
+    if (rotas.empty())
+        return context.fail(QStringLiteral("O grupo %1 não tem rotas.").arg(*options.group));
+    QString error;
+    if (!print::writePdf(print::routeSummaryReport(*options.group, rotas), options.pdf, &error))
+        return context.fail(error);
+    return kExitOk;
+}
+
 const std::map<QString, Report>& reportsByKind()
 {
     static const std::map<QString, Report> kinds = {
         {QStringLiteral("reception-findings"), receptionFindings},
+        {QStringLiteral("route-summary"), routeSummary},
     };
     return kinds;
 }

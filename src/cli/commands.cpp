@@ -74,7 +74,8 @@ const std::vector<Command>& commands()
          runSimulate},
         {"cycle", "[--demo] [--connections N] [--routes N] [--seed S]: the whole cycle, stage by stage",
          runCycle},
-        {"print", "KIND --pdf FILE [--group G]: a report to PDF (reception-findings)", runPrint},
+        {"print", "KIND --pdf FILE [--group G]: a report to PDF (reception-findings, route-summary)",
+         runPrint},
     };
     return table;
 }

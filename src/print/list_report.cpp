@@ -104,6 +104,15 @@ void paint(const ListReport& report, QPagedPaintDevice& device)
         }
         y += l.lineHeight;
     }
+    if (!report.closing.isEmpty()) {
+        if (y + 2 * l.lineHeight > page.bottom()) {
+            device.newPage();
+            y = paintPageHead(report, painter, l, ++pageNumber);
+        }
+        painter.drawLine(l.page.left(), y + 2, l.page.right(), y + 2);
+        painter.drawText(QRect(l.page.left(), y + 4, l.page.width(), l.lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, report.closing);
+    }
 }
 
 bool writePdf(const ListReport& report, const QString& file, QString* error)

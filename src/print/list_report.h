@@ -23,6 +23,7 @@ struct ListReport {
     std::vector<std::pair<QString, QString>> header;
     std::vector<ReportColumn> columns;
     std::vector<QStringList> rows;
+    QString closing; // a line after the last row, such as a total
 };
 
 // Lays the report out on the device's pages (a PDF writer or a printer).

@@ -116,6 +116,41 @@ TEST_F(CliTest, ReceiveShowsTheRoutesAndARefusalLeavesPrintableFindings)
     EXPECT_EQ(cli({"print", "nothing", "--pdf", pdf}).exitCode, 2);
 }
 
+// A group the load refuses is checked, balanced by a key holding the
+// resizing right (and not by one without it), given agents and printed.
+TEST_F(CliTest, RoutePlanningFromTheCommandLine)
+{
+    ASSERT_EQ(cli({"init"}).exitCode, 0);
+    ASSERT_EQ(cli({"demo-seed", "--routes", "1", "--connections", "400"}).exitCode, 0);
+    ASSERT_EQ(cli({"receive", "1"}).exitCode, 0);
+    const CliRun checked = cli({"validate", "1"});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.out, "\nRota 1 com mais de 350 ligações.\n");
+
+    const CliRun refused = cli({"--user", "NINGUEM", "balance", "1"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "Redimensionamento não permitido.\n");
+    const CliRun balanced = cli({"balance", "1"});
+    ASSERT_EQ(balanced.exitCode, 0) << balanced.err.toStdString();
+    EXPECT_TRUE(balanced.out.contains("depois: 2 rota(s)")) << balanced.out.toStdString();
+    EXPECT_EQ(cli({"validate", "1"}).out, "Não há divergências para o grupo 1.\n");
+
+    EXPECT_EQ(cli({"assign-agents", "1"}).out, "Rotas que receberam agente: 2\n");
+    const QStringList routes = cli({"routes", "1"}).out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(routes.size(), 2);
+    EXPECT_NE(routes[0].split('\t')[2], "0") << "route 1 has an agent";
+
+    ASSERT_EQ(cli({"password-set", "01/01/2026", "novasenha"}).exitCode, 0);
+    EXPECT_TRUE(cli({"passwords"}).out.contains("01/01/2026 NOVASENHA ADMIN"));
+    EXPECT_EQ(cli({"load", "1"}).exitCode, 0);
+
+    const QString pdf = m_environment->dataFolder() + "/rol.pdf";
+    ASSERT_EQ(cli({"print", "route-summary", "--group", "1", "--pdf", pdf}).exitCode, 0);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+}
+
 TEST_F(CliTest, TheWholeCycleRunsFromAnEmptyDataFolder)
 {
     const CliRun run = cli({"cycle", "--demo", "--connections", "120", "--routes", "2"});
