@@ -137,6 +137,16 @@ ResultadoAgentes IncluirAgentes(data::Database& db, int grupo)
     return r;
 }
 
+std::vector<int> GruposComRotas(data::Database& db)
+{
+    SqlQuery q(db, QStringLiteral("select distinct rt_grupo from roteiros order by rt_grupo"));
+    q.exec();
+    std::vector<int> grupos;
+    while (q.next())
+        grupos.push_back(q.toInt(0));
+    return grupos;
+}
+
 std::vector<VencimentoRota> VencimentosDoGrupo(data::Database& db, int grupo)
 {
     SqlQuery q(

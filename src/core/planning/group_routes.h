@@ -49,6 +49,9 @@ struct ResultadoAgentes {
 };
 ResultadoAgentes IncluirAgentes(data::Database& db, int grupo);
 
+// Every group with routes, in order.
+std::vector<int> GruposComRotas(data::Database& db);
+
 // One row per route and due date of the group, with its connections.
 struct VencimentoRota {
     int rota = 0;

@@ -7,7 +7,7 @@
 #include "core/lifecycle/status_codes.h"
 #include "decision_panel.h"
 #include "gui/app/workstation.h"
-#include "opening_combo_box.h"
+#include "gui/app/opening_combo_box.h"
 #include "related_connections_grid.h"
 #include "selected_connection_box.h"
 

@@ -1,0 +1,48 @@
+#include "gui/app/opening_combo_box.h"
+#include "gui_fixture.h"
+#include "support/demo_group.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace tarvelo::gui {
+namespace {
+
+class PlanningWindowsTest : public GuiTest {};
+
+// The group list fills as it opens; a route with two due dates is two rows,
+// and moving in the grid shows the row's reference month.
+TEST_F(PlanningWindowsTest, DueDatesOfAGroupOneRowPerRouteAndDate)
+{
+    test::receiveDemoGroup(db(), environment().settings(), 5, 2, 20);
+    exec("update carga set cg_data_vencto = '2027-01-15 00:00:00' where cg_rota = 1 "
+         "and cg_matricula = (select min(cg_matricula) from carga where cg_rota = 1)");
+    mainWindow().show();
+    mainWindow().despachar("frmVencimentoGrupo");
+    settle();
+    auto* window = openWindow("frmVencimentoGrupo");
+    ASSERT_NE(window, nullptr);
+    auto* grupos = window->findChild<OpeningComboBox*>("cmbGrupo");
+    auto* grade = window->findChild<QTableWidget*>("grdVencimentos");
+    auto* referencia = window->findChild<QLineEdit*>("edtReferencia");
+    EXPECT_EQ(grupos->count(), 0);
+    Q_EMIT grupos->opening();
+    ASSERT_EQ(grupos->count(), 2); // the empty item, then group 5
+    grupos->setCurrentIndex(1);
+    Q_EMIT grupos->activated(1);
+    settle();
+    ASSERT_EQ(grade->rowCount(), 3);
+    EXPECT_EQ(grade->item(0, 0)->text(), "1");
+    EXPECT_EQ(grade->item(2, 0)->text(), "2");
+    EXPECT_TRUE(referencia->isReadOnly());
+    const QString mes = scalar("select max(cg_referencia) from carga").toDate().toString("MM/yyyy");
+    EXPECT_EQ(referencia->text(), mes);
+
+    grupos->setCurrentIndex(0);
+    Q_EMIT grupos->activated(0);
+    EXPECT_EQ(grade->rowCount(), 0);
+    EXPECT_TRUE(referencia->text().isEmpty());
+}
+
+} // namespace
+} // namespace tarvelo::gui
