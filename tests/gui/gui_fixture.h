@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include <memory>
 
@@ -85,6 +86,16 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
+    }
+
+    // Presses a window's button as the operator would: it must be there and shown.
+    static void click(QWidget* window, const char* button)
+    {
+        QPushButton* b = window->findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        ASSERT_TRUE(b->isVisibleTo(window)) << button;
+        b->click();
+        settle();
     }
 
     test::ScriptedPrompter prompter;

@@ -283,9 +283,9 @@ TEST_F(OperatorUsabilityTest, PhotographsTheWindowsOnALaptopScreen)
     test::returnRouteOne(db(), environment().settings(), 5);
     test::putInCritique(db());
     onLaptopScreen();
-    const QStringList windows = {"frmAnalise",    "frmTabUsuarios", "frmTabChaveAcesso",
-                                 "frmTabAgentes", "frmTabRoteiros", "frmRetorno",
-                                 "frmTabTarifas", "frmSimulacao",   "frmVencimentoGrupo"};
+    const QStringList windows = {
+        "frmAnalise", "frmTabUsuarios", "frmTabChaveAcesso", "frmTabAgentes",      "frmTabRoteiros",
+        "frmRetorno", "frmTabTarifas",  "frmSimulacao",      "frmVencimentoGrupo", "frmTabSenhaColeta"};
     for (const QString& name : windows) {
         QWidget* shown = open(name);
         ASSERT_NE(shown, nullptr) << name.toStdString();

@@ -1,3 +1,4 @@
+#include "core/data/sql_date.h"
 #include "gui/app/opening_combo_box.h"
 #include "gui_fixture.h"
 #include "support/demo_group.h"
@@ -42,6 +43,34 @@ TEST_F(PlanningWindowsTest, DueDatesOfAGroupOneRowPerRouteAndDate)
     Q_EMIT grupos->activated(0);
     EXPECT_EQ(grade->rowCount(), 0);
     EXPECT_TRUE(referencia->text().isEmpty());
+}
+
+// A new password starts in force today; saving records who and when; a
+// change keeps the row and its date.
+TEST_F(PlanningWindowsTest, ANewCollectionPasswordStartsTodayAndRecordsWhoSavedIt)
+{
+    exec("delete from senha_coleta");
+    mainWindow().show();
+    mainWindow().despachar("frmTabSenhaColeta");
+    settle();
+    auto* window = openWindow("frmTabSenhaColeta");
+    ASSERT_NE(window, nullptr);
+    auto* vigencia = window->findChild<QLineEdit*>("edtVigencia");
+    auto* senha = window->findChild<QLineEdit*>("edtSenha");
+    click(window, "btnIncluir");
+    EXPECT_EQ(vigencia->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    senha->setText("campo1");
+    click(window, "btnConfirma");
+    EXPECT_EQ(scalar("select sc_senha || '/' || sc_chave from senha_coleta").toString(), "CAMPO1/ADMIN");
+    EXPECT_EQ(data::dateTimeFromSql(scalar("select sc_data_atualiz from senha_coleta")).date(),
+              QDate::currentDate());
+
+    click(window, "btnAlterar");
+    EXPECT_EQ(vigencia->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    senha->setText("campo2");
+    click(window, "btnConfirma");
+    EXPECT_EQ(scalar("select count(*) from senha_coleta").toInt(), 1);
+    EXPECT_EQ(scalar("select sc_senha from senha_coleta").toString(), "CAMPO2");
 }
 
 } // namespace

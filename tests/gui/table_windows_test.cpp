@@ -32,15 +32,6 @@ protected:
         return openWindow<Window>(name);
     }
 
-    static void click(QWidget* window, const char* button)
-    {
-        QPushButton* b = window->findChild<QPushButton*>(button);
-        ASSERT_NE(b, nullptr) << button;
-        ASSERT_TRUE(b->isVisibleTo(window)) << button;
-        b->click();
-        settle();
-    }
-
     static QString header(TfrmBaseClientTabela* w, const QString& column)
     {
         const int i = w->model()->fieldIndex(column.toLower()) >= 0 ? w->model()->fieldIndex(column.toLower())

@@ -29,7 +29,7 @@ std::vector<SenhaColeta> ListarSenhasColeta(data::Database& db)
 }
 
 data::OperationResult GravarSenhaColeta(data::Database& db, const QString& chave, const QDate& vigencia,
-                                        const QString& senha)
+                                        const QString& senha, const QDate& alterando)
 {
     const QString texto = senha.trimmed().toUpper();
     if (!vigencia.isValid())
@@ -41,12 +41,14 @@ data::OperationResult GravarSenhaColeta(data::Database& db, const QString& chave
         data::Transaction transaction(db);
         const data::Dialect& d = db.dialect();
         const QString vigente = d.timestampParameter(QStringLiteral(":vigencia"));
-        SqlQuery alterar(db, QStringLiteral("update senha_coleta set sc_senha = :senha, sc_chave = :chave, "
-                                            "sc_data_atualiz = %1 where sc_data_vigencia = %2")
-                                 .arg(d.now(), vigente));
+        SqlQuery alterar(db,
+                         QStringLiteral("update senha_coleta set sc_data_vigencia = %1, sc_senha = :senha, "
+                                        "sc_chave = :chave, sc_data_atualiz = %2 where sc_data_vigencia = %3")
+                             .arg(vigente, d.now(), d.timestampParameter(QStringLiteral(":linha"))));
         alterar.bind(QStringLiteral(":senha"), texto)
             .bind(QStringLiteral(":chave"), chave.left(15))
             .bind(QStringLiteral(":vigencia"), data::dateToSql(vigencia))
+            .bind(QStringLiteral(":linha"), data::dateToSql(alterando.isValid() ? alterando : vigencia))
             .exec();
         if (alterar.rowsAffected() == 0) {
             SqlQuery incluir(db,

@@ -25,10 +25,11 @@ struct SenhaColeta {
 // Every password row, the latest in force first.
 std::vector<SenhaColeta> ListarSenhasColeta(data::Database& db);
 
-// Saves the password in force from `vigencia` (a row of that date is
-// changed, else one is added), upper-cased, with the operator's key and the
-// time of the save. Refuses an invalid date and an empty or too long password.
+// Saves the password in force from `vigencia`, upper-cased, with the
+// operator's key and the time of the save: the row of date `alterando` when
+// one is being changed, else the row of that date, else a new row. Refuses
+// an invalid date and an empty or too long password.
 data::OperationResult GravarSenhaColeta(data::Database& db, const QString& chave, const QDate& vigencia,
-                                        const QString& senha);
+                                        const QString& senha, const QDate& alterando = {});
 
 } // namespace tarvelo::planning

@@ -11,6 +11,7 @@
 #include "gui/exchange/reception_windows.h"
 #include "gui/exchange/transmission_windows.h"
 #include "gui/load/load_windows.h"
+#include "gui/planning/senha_coleta_window.h"
 #include "gui/planning/vencimento_grupo_window.h"
 #include "gui/return/return_windows.h"
 #include "gui/tables/reference_table_window.h"
@@ -51,6 +52,7 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmRetorno"), [](Workstation& w) { return new TfrmRetorno(w); }},
             {QStringLiteral("frmDesfazRetorno"), [](Workstation& w) { return new TfrmDesfazRetorno(w); }},
             {QStringLiteral("frmVencimentoGrupo"), [](Workstation& w) { return new TfrmVencimentoGrupo(w); }},
+            {QStringLiteral("frmTabSenhaColeta"), [](Workstation& w) { return new TfrmTabSenhaColeta(w); }},
         };
         for (const ReferenceTable& table : referenceTables()) {
             const QString name = table.entryName;
