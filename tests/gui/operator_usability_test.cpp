@@ -283,9 +283,10 @@ TEST_F(OperatorUsabilityTest, PhotographsTheWindowsOnALaptopScreen)
     test::returnRouteOne(db(), environment().settings(), 5);
     test::putInCritique(db());
     onLaptopScreen();
-    const QStringList windows = {
-        "frmAnalise", "frmTabUsuarios", "frmTabChaveAcesso", "frmTabAgentes",      "frmTabRoteiros",
-        "frmRetorno", "frmTabTarifas",  "frmSimulacao",      "frmVencimentoGrupo", "frmTabSenhaColeta"};
+    const QStringList windows = {"frmAnalise",        "frmTabUsuarios", "frmTabChaveAcesso",
+                                 "frmTabAgentes",     "frmTabRoteiros", "frmRetorno",
+                                 "frmTabTarifas",     "frmSimulacao",   "frmVencimentoGrupo",
+                                 "frmTabSenhaColeta", "frmColetores"};
     for (const QString& name : windows) {
         QWidget* shown = open(name);
         ASSERT_NE(shown, nullptr) << name.toStdString();

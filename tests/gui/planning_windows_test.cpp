@@ -3,6 +3,7 @@
 #include "gui_fixture.h"
 #include "support/demo_group.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -71,6 +72,35 @@ TEST_F(PlanningWindowsTest, ANewCollectionPasswordStartsTodayAndRecordsWhoSavedI
     click(window, "btnConfirma");
     EXPECT_EQ(scalar("select count(*) from senha_coleta").toInt(), 1);
     EXPECT_EQ(scalar("select sc_senha from senha_coleta").toString(), "CAMPO2");
+}
+
+// Noted with an agent from the list, shown in the grid with the agent's
+// name, deleted by its minute and collector after the operator confirms.
+TEST_F(PlanningWindowsTest, ACollectorProblemIsNotedAndDeleted)
+{
+    exec("delete from problema_equipamento");
+    exec("insert into agentes (ag_grupo, ag_codigo, ag_nome) values (3, 101, 'RITA')");
+    mainWindow().show();
+    mainWindow().despachar("frmColetores");
+    settle();
+    auto* window = openWindow("frmColetores");
+    ASSERT_NE(window, nullptr);
+    click(window, "btnIncluir");
+    auto* agente = window->findChild<QComboBox*>("cmbAgente");
+    ASSERT_GE(agente->findData(101), 0);
+    EXPECT_EQ(agente->itemText(agente->findData(101)), "101 · RITA");
+    agente->setCurrentIndex(agente->findData(101));
+    window->findChild<QLineEdit*>("edtMaleta")->setText("12");
+    window->findChild<QLineEdit*>("edtGrupo")->setText("3");
+    window->findChild<QLineEdit*>("edtRota")->setText("4");
+    window->findChild<QLineEdit*>("edtData")->setText("10/12/2026 09:41");
+    click(window, "btnConfirma");
+    EXPECT_EQ(scalar("select pe_maleta * 1000 + pe_agente from problema_equipamento").toInt(), 12101);
+    EXPECT_EQ(scalar("select pe_nome_agente from vw_problema_equipamento").toString(), "RITA");
+
+    prompter.confirmations = {true};
+    click(window, "btnExcluir");
+    EXPECT_EQ(scalar("select count(*) from problema_equipamento").toInt(), 0);
 }
 
 } // namespace

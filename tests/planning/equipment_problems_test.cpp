@@ -37,5 +37,25 @@ TEST_F(EquipmentProblemsTest, AProblemIsNotedToTheMinuteAndRemovedByItAndItsColl
               "Nenhum problema da maleta 12 em 10/12/2026 09:41.");
 }
 
+// A change replaces the row; a change the checks refuse leaves it as it was.
+TEST_F(EquipmentProblemsTest, AChangeReplacesTheProblemOrLeavesItWhole)
+{
+    exec("delete from problema_equipamento");
+    exec("delete from agentes");
+    exec("insert into agentes (ag_grupo, ag_codigo, ag_nome) values (3, 101, 'RITA')");
+    const QDateTime quando(QDate(2026, 12, 10), QTime(9, 41), Qt::UTC);
+    ASSERT_TRUE(IncluirProblemaEquipamento(db(), {101, {}, 12, 3, 4, quando, "Tela"}).ok);
+    ProblemaEquipamento novo{101, {}, 14, 3, 5, quando.addSecs(60), "Bateria"};
+    ASSERT_TRUE(AlterarProblemaEquipamento(db(), quando, 12, novo).ok);
+    novo.agente = 999;
+    EXPECT_FALSE(AlterarProblemaEquipamento(db(), quando.addSecs(60), 14, novo).ok);
+    const std::vector<ProblemaEquipamento> lista = ListarProblemasEquipamento(db());
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0].maleta, 14);
+    EXPECT_EQ(lista[0].descricao, "Bateria");
+    ASSERT_EQ(ListarAgentes(db()).size(), 1u);
+    EXPECT_EQ(ListarAgentes(db())[0].nome, "RITA");
+}
+
 } // namespace
 } // namespace tarvelo::planning

@@ -38,57 +38,94 @@ std::vector<ProblemaEquipamento> ListarProblemasEquipamento(data::Database& db)
     return lista;
 }
 
-data::OperationResult IncluirProblemaEquipamento(data::Database& db, const ProblemaEquipamento& p)
+namespace {
+
+// A problem's checks and its row, inside the caller's transaction.
+data::OperationResult incluir(data::Database& db, const ProblemaEquipamento& p)
 {
     if (!p.data.isValid())
         return data::OperationResult::failure(QStringLiteral("Data do problema inválida."));
     if (p.descricao.size() > kTamanhoDescricao)
         return data::OperationResult::failure(
             QStringLiteral("A descrição do problema tem mais de %1 caracteres.").arg(kTamanhoDescricao));
+    SqlQuery agente(db, QStringLiteral("select count(*) from agentes where ag_codigo = :a"));
+    if (agente.bind(QStringLiteral(":a"), p.agente).scalar().toInt() == 0)
+        return data::OperationResult::failure(QStringLiteral("Agente %1 não cadastrado.").arg(p.agente));
+    SqlQuery incluir(
+        db, QStringLiteral("insert into problema_equipamento (pe_agente, pe_maleta, pe_grupo, pe_rota, "
+                           "pe_data, pe_descricao) values (:a, :m, :g, :r, %1, :d)")
+                .arg(db.dialect().timestampParameter(QStringLiteral(":data"))));
+    incluir.bind(QStringLiteral(":a"), p.agente)
+        .bind(QStringLiteral(":m"), p.maleta)
+        .bind(QStringLiteral(":g"), p.grupo)
+        .bind(QStringLiteral(":r"), p.rota)
+        .bind(QStringLiteral(":data"), data::dateTimeToSql(minuto(p.data)))
+        .bind(QStringLiteral(":d"),
+              p.descricao.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(p.descricao))
+        .exec();
+    return data::OperationResult::success();
+}
+
+// Deletes a collector's problems of a minute, inside the caller's transaction.
+data::OperationResult excluir(data::Database& db, const QDateTime& data, int maleta)
+{
+    SqlQuery excluir(db,
+                     QStringLiteral("delete from problema_equipamento where pe_data = %1 and pe_maleta = :m")
+                         .arg(db.dialect().timestampParameter(QStringLiteral(":data"))));
+    excluir.bind(QStringLiteral(":data"), data::dateTimeToSql(minuto(data)))
+        .bind(QStringLiteral(":m"), maleta)
+        .exec();
+    if (excluir.rowsAffected() == 0)
+        return data::OperationResult::failure(QStringLiteral("Nenhum problema da maleta %1 em %2.")
+                                                  .arg(maleta)
+                                                  .arg(data.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+    return data::OperationResult::success();
+}
+
+// Runs `passos` in one transaction, committed only when every step succeeds.
+template <typename Passos> data::OperationResult emTransacao(data::Database& db, Passos passos)
+{
     try {
         data::Transaction transaction(db);
-        SqlQuery agente(db, QStringLiteral("select count(*) from agentes where ag_codigo = :a"));
-        if (agente.bind(QStringLiteral(":a"), p.agente).scalar().toInt() == 0)
-            return data::OperationResult::failure(QStringLiteral("Agente %1 não cadastrado.").arg(p.agente));
-        SqlQuery incluir(
-            db, QStringLiteral("insert into problema_equipamento (pe_agente, pe_maleta, pe_grupo, pe_rota, "
-                               "pe_data, pe_descricao) values (:a, :m, :g, :r, %1, :d)")
-                    .arg(db.dialect().timestampParameter(QStringLiteral(":data"))));
-        incluir.bind(QStringLiteral(":a"), p.agente)
-            .bind(QStringLiteral(":m"), p.maleta)
-            .bind(QStringLiteral(":g"), p.grupo)
-            .bind(QStringLiteral(":r"), p.rota)
-            .bind(QStringLiteral(":data"), data::dateTimeToSql(minuto(p.data)))
-            .bind(QStringLiteral(":d"),
-                  p.descricao.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(p.descricao))
-            .exec();
-        transaction.commit();
-        return data::OperationResult::success();
+        const data::OperationResult r = passos();
+        if (r.ok)
+            transaction.commit();
+        return r;
     } catch (const data::DatabaseError& e) {
         return data::OperationResult::failure(app::unexpectedError(kOndeEquipamento, e));
     }
 }
 
+} // namespace
+
+data::OperationResult IncluirProblemaEquipamento(data::Database& db, const ProblemaEquipamento& p)
+{
+    return emTransacao(db, [&] { return incluir(db, p); });
+}
+
+data::OperationResult AlterarProblemaEquipamento(data::Database& db, const QDateTime& data, int maleta,
+                                                 const ProblemaEquipamento& novo)
+{
+    return emTransacao(db, [&] {
+        const data::OperationResult removido = excluir(db, data, maleta);
+        return removido.ok ? incluir(db, novo) : removido;
+    });
+}
+
+std::vector<AgenteDaLista> ListarAgentes(data::Database& db)
+{
+    SqlQuery q(db, QStringLiteral("select ag_codigo, max(ag_nome) as ag_nome from agentes group by ag_codigo "
+                                  "order by ag_codigo"));
+    q.exec();
+    std::vector<AgenteDaLista> agentes;
+    while (q.next())
+        agentes.push_back({q.toInt("ag_codigo"), q.toText("ag_nome").trimmed()});
+    return agentes;
+}
+
 data::OperationResult ExcluirProblemaEquipamento(data::Database& db, const QDateTime& data, int maleta)
 {
-    try {
-        data::Transaction transaction(db);
-        SqlQuery excluir(
-            db, QStringLiteral("delete from problema_equipamento where pe_data = %1 and pe_maleta = :m")
-                    .arg(db.dialect().timestampParameter(QStringLiteral(":data"))));
-        excluir.bind(QStringLiteral(":data"), data::dateTimeToSql(minuto(data)))
-            .bind(QStringLiteral(":m"), maleta)
-            .exec();
-        if (excluir.rowsAffected() == 0)
-            return data::OperationResult::failure(
-                QStringLiteral("Nenhum problema da maleta %1 em %2.")
-                    .arg(maleta)
-                    .arg(data.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
-        transaction.commit();
-        return data::OperationResult::success();
-    } catch (const data::DatabaseError& e) {
-        return data::OperationResult::failure(app::unexpectedError(kOndeEquipamento, e));
-    }
+    return emTransacao(db, [&] { return excluir(db, data, maleta); });
 }
 
 } // namespace tarvelo::planning

@@ -31,6 +31,20 @@ std::vector<ProblemaEquipamento> ListarProblemasEquipamento(data::Database& db);
 // not know, an invalid date and a description over 100 characters.
 data::OperationResult IncluirProblemaEquipamento(data::Database& db, const ProblemaEquipamento& problema);
 
+// Replaces the problem noted at `data` for collector `maleta` by `novo`, in
+// one transaction, with the checks of a new one.
+data::OperationResult AlterarProblemaEquipamento(data::Database& db, const QDateTime& data, int maleta,
+                                                 const ProblemaEquipamento& novo);
+
+// An agent as the problem's agent list shows it.
+struct AgenteDaLista {
+    int codigo = 0;
+    QString nome;
+};
+
+// Every agent of every group, once per code, by code.
+std::vector<AgenteDaLista> ListarAgentes(data::Database& db);
+
 // Removes the problems of a collector noted at that minute; refuses when there is none.
 data::OperationResult ExcluirProblemaEquipamento(data::Database& db, const QDateTime& data, int maleta);
 

@@ -11,6 +11,7 @@
 #include "gui/exchange/reception_windows.h"
 #include "gui/exchange/transmission_windows.h"
 #include "gui/load/load_windows.h"
+#include "gui/planning/coletores_window.h"
 #include "gui/planning/senha_coleta_window.h"
 #include "gui/planning/vencimento_grupo_window.h"
 #include "gui/return/return_windows.h"
@@ -53,6 +54,7 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmDesfazRetorno"), [](Workstation& w) { return new TfrmDesfazRetorno(w); }},
             {QStringLiteral("frmVencimentoGrupo"), [](Workstation& w) { return new TfrmVencimentoGrupo(w); }},
             {QStringLiteral("frmTabSenhaColeta"), [](Workstation& w) { return new TfrmTabSenhaColeta(w); }},
+            {QStringLiteral("frmColetores"), [](Workstation& w) { return new TfrmColetores(w); }},
         };
         for (const ReferenceTable& table : referenceTables()) {
             const QString name = table.entryName;
