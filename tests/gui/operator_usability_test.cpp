@@ -286,7 +286,7 @@ TEST_F(OperatorUsabilityTest, PhotographsTheWindowsOnALaptopScreen)
     const QStringList windows = {"frmAnalise",        "frmTabUsuarios", "frmTabChaveAcesso",
                                  "frmTabAgentes",     "frmTabRoteiros", "frmRetorno",
                                  "frmTabTarifas",     "frmSimulacao",   "frmVencimentoGrupo",
-                                 "frmTabSenhaColeta", "frmColetores"};
+                                 "frmTabSenhaColeta", "frmColetores",   "frmRedimensionamento"};
     for (const QString& name : windows) {
         QWidget* shown = open(name);
         ASSERT_NE(shown, nullptr) << name.toStdString();

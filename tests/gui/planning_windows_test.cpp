@@ -1,3 +1,4 @@
+#include "core/app/user_keys.h"
 #include "core/data/sql_date.h"
 #include "gui/app/opening_combo_box.h"
 #include "gui_fixture.h"
@@ -101,6 +102,65 @@ TEST_F(PlanningWindowsTest, ACollectorProblemIsNotedAndDeleted)
     prompter.confirmations = {true};
     click(window, "btnExcluir");
     EXPECT_EQ(scalar("select count(*) from problema_equipamento").toInt(), 0);
+}
+
+// A group the load refuses: checked (the summary chosen), balanced, given
+// agents; the grid follows each step.
+TEST_F(PlanningWindowsTest, TheResizingWindowChecksBalancesAndGivesAgents)
+{
+    test::receiveDemoGroup(db(), environment().settings(), 5, 1, 400);
+    mainWindow().show();
+    mainWindow().despachar("frmRedimensionamento");
+    settle();
+    auto* window = openWindow("frmRedimensionamento");
+    ASSERT_NE(window, nullptr);
+    auto* grupos = window->findChild<OpeningComboBox*>("cmbGrupo");
+    auto* grade = window->findChild<QTableWidget*>("grdRotas");
+    Q_EMIT grupos->opening();
+    ASSERT_EQ(grupos->count(), 2);
+    grupos->setCurrentIndex(1);
+    Q_EMIT grupos->activated(1);
+    settle();
+    ASSERT_EQ(grade->rowCount(), 1);
+    EXPECT_EQ(grade->item(0, 7)->text(), "400");
+
+    prompter.confirmations = {true};
+    click(window, "btnValidar");
+    EXPECT_EQ(prompter.messages().last(), "\rRota 1 com mais de 350 ligações.");
+
+    click(window, "btnEquilibrar");
+    ASSERT_EQ(grade->rowCount(), 2);
+    EXPECT_EQ(grade->item(0, 7)->text().toInt() + grade->item(1, 7)->text().toInt(), 400);
+    click(window, "btnIncluirAgentes");
+    EXPECT_FALSE(grade->item(0, 2)->text().isEmpty());
+    EXPECT_FALSE(grade->item(1, 2)->text().isEmpty());
+    click(window, "btnValidar");
+    EXPECT_EQ(prompter.messages().last(), "Não há divergências para o grupo 5.");
+}
+
+TEST_F(PlanningWindowsTest, WithoutTheRightTheRoutesCannotBeRebuilt)
+{
+    test::receiveDemoGroup(db(), environment().settings(), 5, 1, 40);
+    ASSERT_TRUE(app::CriarChave(db(), {"ANA", "Ana", true}, "SENHA").ok);
+    workstation->setOperador({QStringLiteral("ANA")});
+    TfrmMain main(*workstation, QString());
+    main.montarMenu();
+    main.show();
+    main.despachar("frmRedimensionamento");
+    settle();
+    QWidget* window = nullptr;
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == "frmRedimensionamento")
+            window = sub->widget();
+    ASSERT_NE(window, nullptr);
+    auto* grupos = window->findChild<OpeningComboBox*>("cmbGrupo");
+    Q_EMIT grupos->opening();
+    grupos->setCurrentIndex(1);
+    Q_EMIT grupos->activated(1);
+    settle();
+    for (const char* b : {"btnRedimensionar", "btnDividir", "btnEquilibrar"})
+        EXPECT_FALSE(window->findChild<QPushButton*>(b)->isEnabled()) << b;
+    EXPECT_TRUE(window->findChild<QPushButton*>("btnValidar")->isEnabled());
 }
 
 } // namespace

@@ -112,10 +112,16 @@ data::OperationResult AlterarProblemaEquipamento(data::Database& db, const QDate
     });
 }
 
-std::vector<AgenteDaLista> ListarAgentes(data::Database& db)
+std::vector<AgenteDaLista> ListarAgentes(data::Database& db, std::optional<int> grupo)
 {
-    SqlQuery q(db, QStringLiteral("select ag_codigo, max(ag_nome) as ag_nome from agentes group by ag_codigo "
-                                  "order by ag_codigo"));
+    SqlQuery q(
+        db, grupo
+                ? QStringLiteral("select ag_codigo, max(ag_nome) as ag_nome from agentes where ag_grupo = :g "
+                                 "group by ag_codigo order by max(ag_nome), ag_codigo")
+                : QStringLiteral("select ag_codigo, max(ag_nome) as ag_nome from agentes group by ag_codigo "
+                                 "order by ag_codigo"));
+    if (grupo)
+        q.bind(QStringLiteral(":g"), *grupo);
     q.exec();
     std::vector<AgenteDaLista> agentes;
     while (q.next())

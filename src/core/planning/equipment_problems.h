@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tarvelo::data {
@@ -42,8 +43,8 @@ struct AgenteDaLista {
     QString nome;
 };
 
-// Every agent of every group, once per code, by code.
-std::vector<AgenteDaLista> ListarAgentes(data::Database& db);
+// Every agent of every group, once per code, by code; or a group's agents by name.
+std::vector<AgenteDaLista> ListarAgentes(data::Database& db, std::optional<int> grupo = std::nullopt);
 
 // Removes the problems of a collector noted at that minute; refuses when there is none.
 data::OperationResult ExcluirProblemaEquipamento(data::Database& db, const QDateTime& data, int maleta);

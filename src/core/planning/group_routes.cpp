@@ -137,14 +137,33 @@ ResultadoAgentes IncluirAgentes(data::Database& db, int grupo)
     return r;
 }
 
+namespace {
+std::vector<int> grupos(data::Database& db, const QString& sql)
+{
+    SqlQuery q(db, sql);
+    q.exec();
+    std::vector<int> lista;
+    while (q.next())
+        lista.push_back(q.toInt(0));
+    return lista;
+}
+} // namespace
+
 std::vector<int> GruposComRotas(data::Database& db)
 {
-    SqlQuery q(db, QStringLiteral("select distinct rt_grupo from roteiros order by rt_grupo"));
-    q.exec();
-    std::vector<int> grupos;
-    while (q.next())
-        grupos.push_back(q.toInt(0));
-    return grupos;
+    return grupos(db, QStringLiteral("select distinct rt_grupo from roteiros order by rt_grupo"));
+}
+
+std::vector<int> GruposParaRedimensionamento(data::Database& db)
+{
+    return grupos(db, QStringLiteral("select rt_grupo from roteiros where rt_ind_leitura between 1 and 4 "
+                                     "group by rt_grupo order by rt_grupo"));
+}
+
+int StatusMaisAvancado(data::Database& db, int grupo)
+{
+    SqlQuery q(db, QStringLiteral("select max(rt_ind_leitura) from roteiros where rt_grupo = :g"));
+    return q.bind(QStringLiteral(":g"), grupo).scalar().toInt();
 }
 
 std::vector<VencimentoRota> VencimentosDoGrupo(data::Database& db, int grupo)

@@ -52,6 +52,12 @@ ResultadoAgentes IncluirAgentes(data::Database& db, int grupo);
 // Every group with routes, in order.
 std::vector<int> GruposComRotas(data::Database& db);
 
+// The groups whose routes may still be planned: some route between 1 and 4.
+std::vector<int> GruposParaRedimensionamento(data::Database& db);
+
+// The highest status among the group's routes (1: all received, none further).
+int StatusMaisAvancado(data::Database& db, int grupo);
+
 // One row per route and due date of the group, with its connections.
 struct VencimentoRota {
     int rota = 0;

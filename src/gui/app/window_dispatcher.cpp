@@ -12,6 +12,7 @@
 #include "gui/exchange/transmission_windows.h"
 #include "gui/load/load_windows.h"
 #include "gui/planning/coletores_window.h"
+#include "gui/planning/redimensionamento_window.h"
 #include "gui/planning/senha_coleta_window.h"
 #include "gui/planning/vencimento_grupo_window.h"
 #include "gui/return/return_windows.h"
@@ -55,6 +56,8 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmVencimentoGrupo"), [](Workstation& w) { return new TfrmVencimentoGrupo(w); }},
             {QStringLiteral("frmTabSenhaColeta"), [](Workstation& w) { return new TfrmTabSenhaColeta(w); }},
             {QStringLiteral("frmColetores"), [](Workstation& w) { return new TfrmColetores(w); }},
+            {QStringLiteral("frmRedimensionamento"),
+             [](Workstation& w) { return new TfrmRedimensionamento(w); }},
         };
         for (const ReferenceTable& table : referenceTables()) {
             const QString name = table.entryName;
