@@ -5,18 +5,13 @@
 #include "core/planning/group_routes.h"
 #include "core/planning/route_resizing.h"
 
-#include <algorithm>
-
 namespace tarvelo::cli {
 
 namespace {
 
 void printRoutes(QTextStream& out, const QString& title, const std::vector<planning::RotaDoGrupo>& rotas)
 {
-    int maior = 0;
-    for (const planning::RotaDoGrupo& r : rotas)
-        maior = std::max(maior, r.ligacoes);
-    out << title << ": " << rotas.size() << " rota(s), a maior com " << maior << " ligações" << Qt::endl;
+    out << title << ": " << planning::TamanhoDasRotas(rotas) << Qt::endl;
     for (const planning::RotaDoGrupo& r : rotas)
         out << "  " << r.rota << ' ' << r.primeiraSequencia << ' ' << r.ultimaSequencia << ' ' << r.ligacoes
             << Qt::endl;

@@ -128,7 +128,10 @@ TEST_F(PlanningWindowsTest, TheResizingWindowChecksBalancesAndGivesAgents)
     click(window, "btnValidar");
     EXPECT_EQ(prompter.messages().last(), "\rRota 1 com mais de 350 ligações.");
 
+    EXPECT_FALSE(window->findChild<QPushButton*>("btnAlterar")->isEnabled()) << "nothing changed yet";
     click(window, "btnEquilibrar");
+    EXPECT_EQ(prompter.messages().last(),
+              "Antes: 1 rota(s), a maior com 400 ligações.\rDepois: 2 rota(s), a maior com 200 ligações.");
     ASSERT_EQ(grade->rowCount(), 2);
     EXPECT_EQ(grade->item(0, 7)->text().toInt() + grade->item(1, 7)->text().toInt(), 400);
     click(window, "btnIncluirAgentes");

@@ -11,6 +11,7 @@
 #include "core/lifecycle/route_lifecycle.h"
 #include "core/lifecycle/status_codes.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -207,6 +208,19 @@ QString msgGrupoAlemDaRecepcao(int grupo)
                "O grupo %1 tem rotas além da recepção: o redimensionamento exige todas as rotas do "
                "grupo recebidas e nenhuma adiante.")
         .arg(grupo);
+}
+
+QString TamanhoDasRotas(const std::vector<RotaDoGrupo>& rotas)
+{
+    int maior = 0;
+    for (const RotaDoGrupo& rota : rotas)
+        maior = std::max(maior, rota.ligacoes);
+    return QStringLiteral("%1 rota(s), a maior com %2 ligações").arg(rotas.size()).arg(maior);
+}
+
+QString ResumoRedimensionamento(const ResultadoRedimensionamento& r)
+{
+    return QStringLiteral("Antes: %1.\rDepois: %2.").arg(TamanhoDasRotas(r.antes), TamanhoDasRotas(r.depois));
 }
 
 QString msgRotaInexistente(int grupo, int rota)

@@ -45,6 +45,11 @@ QString msgGrupoAlemDaRecepcao(int grupo);
 // The group's routes, in route order, from its connections.
 std::vector<RotaDoGrupo> RotasDoGrupo(data::Database& db, int grupo);
 
+// "N rota(s), a maior com X ligações".
+QString TamanhoDasRotas(const std::vector<RotaDoGrupo>& rotas);
+// "Antes: ….\rDepois: ….": what a rebuild changed.
+QString ResumoRedimensionamento(const ResultadoRedimensionamento& r);
+
 // Every rebuild runs in one transaction: the connections and their debts,
 // second copies and services take their new route numbers, and the group's
 // routes are made again at status 1 with the dates of its first route

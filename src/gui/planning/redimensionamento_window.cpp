@@ -118,6 +118,21 @@ TfrmRedimensionamento::TfrmRedimensionamento(Workstation& workstation, QWidget* 
     connect(m_redimensionar, &QPushButton::clicked, this, &TfrmRedimensionamento::redimensionar);
     connect(m_dividir, &QPushButton::clicked, this, &TfrmRedimensionamento::dividir);
     connect(m_equilibrar, &QPushButton::clicked, this, &TfrmRedimensionamento::equilibrar);
+    // A change in the editors offers "Alterar" once the range can be a route's.
+    const auto mudou = [this] {
+        m_alterar->setEnabled(grupo().has_value() && m_inicial->value() >= 1 && m_final->value() > 0);
+    };
+    connect(m_agente, &QComboBox::activated, this, mudou);
+    connect(m_maleta, &QLineEdit::textEdited, this, mudou);
+    connect(m_chuva, &QCheckBox::clicked, this, mudou);
+    connect(m_inicial, &QSpinBox::valueChanged, this, [this, mudou] {
+        if (m_inicial->hasFocus())
+            mudou();
+    });
+    connect(m_final, &QSpinBox::valueChanged, this, [this, mudou] {
+        if (m_final->hasFocus())
+            mudou();
+    });
     resize(900, 620);
 }
 
@@ -230,8 +245,9 @@ void TfrmRedimensionamento::habilitar()
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_redimensionar, m_dividir, m_equilibrar, m_quantasRotas, m_pedacos})
         w->setEnabled(temGrupo && reconstruir);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_validar, m_incluirAgentes, m_alterar})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_validar, m_incluirAgentes})
         w->setEnabled(temGrupo);
+    m_alterar->setEnabled(false); // until the editors change
 }
 
 void TfrmRedimensionamento::concluir(const data::OperationResult& resultado, std::optional<int> rota)
@@ -334,8 +350,14 @@ void TfrmRedimensionamento::dividir()
 
 void TfrmRedimensionamento::equilibrar()
 {
-    if (const std::optional<int> g = grupo())
-        concluir(planning::EquilibrarGrupo(workstation().db(), workstation().userKey(), *g).resultado);
+    const std::optional<int> g = grupo();
+    if (!g)
+        return;
+    const planning::ResultadoRedimensionamento r =
+        planning::EquilibrarGrupo(workstation().db(), workstation().userKey(), *g);
+    concluir(r.resultado);
+    if (r.resultado.ok)
+        workstation().prompter().information(planning::ResumoRedimensionamento(r));
 }
 
 } // namespace tarvelo::gui
