@@ -3,6 +3,7 @@
 #include "core/data/database_error.h"
 #include "core/data/schema/schema_installer.h"
 #include "core/data/sql_query.h"
+#include "testserver/test_server.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,23 +13,7 @@ namespace tarvelo::test {
 
 namespace {
 
-QString env(const char* name, const char* fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-}
-
-data::ConnectionSettings postgresServer(const QString& database)
-{
-    data::ConnectionSettings s;
-    s.backend = data::Backend::Postgres;
-    s.host = env("TARVELO_TEST_PG_HOST", "localhost");
-    s.port = env("TARVELO_TEST_PG_PORT", "5432").toInt();
-    s.user = env("TARVELO_TEST_PG_USER", "tarvelo_test");
-    s.password = env("TARVELO_TEST_PG_PASSWORD", "");
-    s.databaseName = database;
-    return s;
-}
+using testserver::postgresServer;
 
 QString processDatabaseName()
 {
@@ -61,7 +46,7 @@ void ensureProcessDatabase()
 
 data::Backend backendUnderTest()
 {
-    return env("TARVELO_TEST_BACKEND", "sqlite").toLower() == QLatin1String("postgresql")
+    return qEnvironmentVariable("TARVELO_TEST_BACKEND").toLower() == QLatin1String("postgresql")
                ? data::Backend::Postgres
                : data::Backend::Sqlite;
 }
