@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <cctype>
 #include <stdexcept>
 
 namespace tarvelo::data {
@@ -16,6 +17,7 @@ SqlQuery::SqlQuery(Database& db, const QString& sql)
     : m_db(db)
     , m_sql(sql)
     , m_query(db.statements().take(sql))
+    , m_columns(db.statements().columns(sql))
 {
 }
 
@@ -59,14 +61,22 @@ SqlQuery& SqlQuery::exec()
 
 int SqlQuery::column(const char* name) const
 {
-    const auto found = m_columns.find(name);
-    if (found != m_columns.end())
-        return found->second;
-    const int index = m_query.record().indexOf(QLatin1String(name));
-    if (index < 0)
+    if (!m_columns->learnt) {
+        const QSqlRecord record = m_query.record();
+        for (int i = record.count() - 1; i >= 0; --i) // the first of two equal names wins
+            m_columns->byName[record.fieldName(i).toLower().toStdString()] = i;
+        m_columns->learnt = record.count() > 0; // none before the statement has run
+    }
+    auto found = m_columns->byName.find(std::string_view(name));
+    if (found == m_columns->byName.end()) { // names are written in lower case; a caller may not
+        std::string lower(name);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        found = m_columns->byName.find(lower);
+    }
+    if (found == m_columns->byName.end())
         throw std::logic_error(std::string("the statement has no column ") + name);
-    m_columns.emplace(name, index);
-    return index;
+    return found->second;
 }
 
 QDateTime SqlQuery::toDateTime(int column) const

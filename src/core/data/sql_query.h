@@ -7,12 +7,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
-#include <unordered_map>
 
 namespace tarvelo::data {
 
 class Database;
+struct ColumnIndex;
 
 // A prepared statement with named parameters that reports failures as
 // DatabaseError. Outside values always travel as bound parameters.
@@ -91,7 +92,9 @@ private:
     QString m_sql;
     QSqlQuery m_query;
     QStringList m_boundNames; // set null again before the statement goes back to the pool
-    mutable std::unordered_map<const char*, int> m_columns; // by the caller's name literal
+    // Building a result's record costs as much as reading its row, so the
+    // names are learnt once per statement text, not once per use.
+    std::shared_ptr<ColumnIndex> m_columns;
 };
 
 } // namespace tarvelo::data

@@ -47,4 +47,14 @@ void StatementPool::giveBack(const QString& sql, QSqlQuery&& query)
     m_idle[sql].push_back(std::move(query));
 }
 
+std::shared_ptr<ColumnIndex> StatementPool::columns(const QString& sql)
+{
+    if (m_columns.size() >= kMaxTexts && !m_columns.contains(sql))
+        m_columns.clear();
+    std::shared_ptr<ColumnIndex>& index = m_columns[sql];
+    if (!index)
+        index = std::make_shared<ColumnIndex>();
+    return index;
+}
+
 } // namespace tarvelo::data

@@ -4,11 +4,26 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvelo::data {
 
 class Database;
+
+// A statement's result columns by name (lower case), learnt from its first
+// result and shared by every later use of the same text.
+struct ColumnIndex {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    bool learnt = false;
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> byName;
+};
 
 // Prepared statements kept for reuse by their text, so a statement run once
 // per connection or per route is prepared once per session. On PostgreSQL
@@ -27,10 +42,13 @@ public:
     // Hands a statement back after use, every parameter set null again (so
     // its next user finds it as fresh); its result is released here.
     void giveBack(const QString& sql, QSqlQuery&& query);
+    // The column index of the statements with text `sql`.
+    std::shared_ptr<ColumnIndex> columns(const QString& sql);
 
 private:
     Database& m_db;
     QHash<QString, std::vector<QSqlQuery>> m_idle;
+    QHash<QString, std::shared_ptr<ColumnIndex>> m_columns;
 };
 
 } // namespace tarvelo::data
