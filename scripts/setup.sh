@@ -9,7 +9,7 @@ packages=(
   libgl-dev libzint-dev libsodium-dev libpq-dev
   libgtest-dev libgmock-dev googletest
   postgresql postgresql-client
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core zbar-tools poppler-utils
   clang libclang-rt-14-dev
 )
 

@@ -74,7 +74,10 @@ const std::vector<Command>& commands()
          runSimulate},
         {"cycle", "[--demo] [--connections N] [--routes N] [--seed S]: the whole cycle, stage by stage",
          runCycle},
-        {"print", "KIND --pdf FILE [--group G]: a report to PDF (reception-findings, route-summary)",
+        {"print",
+         "KIND --pdf FILE [--group G] [--routes A-B] [--connection M] [--copies all|collected|retained]: a "
+         "report "
+         "to PDF (reception-findings, route-summary, bills, second-copies, notices, notifications)",
          runPrint},
     };
     return table;

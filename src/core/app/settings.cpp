@@ -31,6 +31,8 @@ const Default kDefaults[] = {
     {"security/default_password", "KWIRD"},
     {"security/special_user", "TORVANE"},
     {"security/batch_code", ""},
+    {"utility/name", "SERVIÇO MUNICIPAL DE ÁGUA E ESGOTO"},
+    {"utility/service_counter", "Rua Quinze de Novembro, 100 - Centro"},
 };
 
 QString driveKey(QChar letter)
@@ -130,6 +132,8 @@ Settings Settings::load(const QString& dataFolder)
     s.defaultPassword = value("security/default_password");
     s.specialUser = value("security/special_user");
     s.batchCode = value("security/batch_code");
+    s.utilityName = value("utility/name");
+    s.serviceCounterAddress = value("utility/service_counter");
     for (const char* d = kDrives; *d; ++d) {
         const QChar letter = QLatin1Char(*d);
         const QString folder = ini.value(driveKey(letter)).toString();

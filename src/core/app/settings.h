@@ -34,6 +34,9 @@ struct Settings {
     QString specialUser;     // key that unlocks the diagnostic modes
     QString batchCode; // password that, with the special user, enables the critique batch mode; empty = off
     QMap<QChar, QString> drives; // local folder of each Windows drive letter (upper case)
+    // The utility as its debt letters name it, and the street address of its service counter.
+    QString utilityName;
+    QString serviceCounterAddress;
 
     bool isSpecialUser(const QString& userKey) const { return userKey == specialUser; }
     // The critique batch mode: the special user who typed the batch code, when the site set one.

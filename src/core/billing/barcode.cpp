@@ -3,6 +3,8 @@
 #include "core/data/list_items.h"
 #include "rounding.h"
 
+#include <algorithm>
+
 namespace tarvelo::billing {
 
 namespace {
@@ -80,6 +82,33 @@ CodigoBarras GerarCodigoBarras(const QString& natureza, const QString& empresa, 
     }
     codigo.linhaDigitavel = blocos.join(QLatin1Char(' '));
     return codigo;
+}
+
+std::optional<QString> ProblemaCodigoBarras(const QString& barra, const QString& linhaDigitavel,
+                                            const QString& empresa)
+{
+    if (barra.size() != 44 || !std::all_of(barra.begin(), barra.end(), [](QChar c) { return c.isDigit(); }))
+        return QStringLiteral("código de barras com %1 caractere(s), não 44 dígitos").arg(barra.size());
+    if (DigitoModulo10(barra.left(3) + barra.mid(4)) != barra.at(3).digitValue())
+        return QStringLiteral("dígito verificador geral do código de barras inválido");
+    const QString esperada = zerosAEsquerda(empresa.trimmed(), 4);
+    if (barra.mid(15, 4) != esperada)
+        return QStringLiteral("código da empresa %1 no código de barras, esperado %2")
+            .arg(barra.mid(15, 4), esperada);
+    if (linhaDigitavel.trimmed().isEmpty())
+        return std::nullopt;
+    const QStringList blocos = linhaDigitavel.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (blocos.size() != 4)
+        return QStringLiteral("linha digitável sem os quatro blocos");
+    for (int i = 0; i < 4; ++i) {
+        const QString& bloco = blocos[i];
+        if (bloco.size() != 12 || bloco.left(11) != barra.mid(i * 11, 11))
+            return QStringLiteral("bloco %1 da linha digitável não confere com o código de barras")
+                .arg(i + 1);
+        if (DigitoModulo10(bloco.left(11)) != bloco.at(11).digitValue())
+            return QStringLiteral("dígito do bloco %1 da linha digitável inválido").arg(i + 1);
+    }
+    return std::nullopt;
 }
 
 } // namespace tarvelo::billing

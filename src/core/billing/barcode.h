@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace tarvelo::billing {
 
 // Modulo-10 check digit: from the last character to the first, digits in odd
@@ -26,5 +28,11 @@ struct CodigoBarras {
 // reference month, the due date and two check digits.
 CodigoBarras GerarCodigoBarras(const QString& natureza, const QString& empresa, int matricula, double valor,
                                const QDate& vencimento, const QDate& referencia);
+
+// Why a document's barcode must not be printed, or nothing when it is sound:
+// 44 digits, the general check digit, the company code and, when the document
+// has one, a typed line whose blocks are the barcode's with their check digits.
+std::optional<QString> ProblemaCodigoBarras(const QString& barra, const QString& linhaDigitavel,
+                                            const QString& empresa);
 
 } // namespace tarvelo::billing
