@@ -78,5 +78,40 @@ TEST(GerarCodigoBarras, RoundsTheValueToCentsHalfUp)
               "00000000100");
 }
 
+// A sound bill code and its typed line, then each fault the print check must catch.
+TEST(ProblemaCodigoBarras, AcceptsASoundCodeAndNamesEachFault)
+{
+    const CodigoBarras bom =
+        GerarCodigoBarras("826", "0122", 12345, 123.45, QDate(2007, 6, 20), QDate(2007, 5, 1));
+    EXPECT_EQ(ProblemaCodigoBarras(bom.barra, bom.linhaDigitavel, "0122"), std::nullopt);
+    EXPECT_EQ(ProblemaCodigoBarras(bom.barra, QString(), "122"),
+              std::nullopt); // no typed line; short code padded
+
+    QString digitoGeral = bom.barra;
+    digitoGeral[3] = QLatin1Char(digitoGeral[3] == QLatin1Char('9') ? '0' : '9');
+    QString valor = bom.barra;
+    valor[10] = QLatin1Char(valor[10] == QLatin1Char('9') ? '0' : '9'); // the check digit no longer agrees
+    QString linhaBloco2 = bom.linhaDigitavel;
+    linhaBloco2[24] = QLatin1Char(linhaBloco2[24] == QLatin1Char('9') ? '0' : '9'); // block 2's own digit
+    const struct {
+        QString barra, linha, empresa, motivo;
+    } casos[] = {
+        {QString(), QString(), "0122", "código de barras com 0 caractere(s), não 44 dígitos"},
+        {bom.barra.left(43) + "x", QString(), "0122", "código de barras com 44 caractere(s), não 44 dígitos"},
+        {digitoGeral, QString(), "0122", "dígito verificador geral do código de barras inválido"},
+        {valor, QString(), "0122", "dígito verificador geral do código de barras inválido"},
+        {QString(44, QLatin1Char('0')), QString(), "0122",
+         "código da empresa 0000 no código de barras, esperado 0122"},
+        {bom.barra, bom.linhaDigitavel, "0123", "código da empresa 0122 no código de barras, esperado 0123"},
+        {bom.barra, linhaBloco2, "0122", "dígito do bloco 2 da linha digitável inválido"},
+        {bom.barra, bom.linhaDigitavel.left(38), "0122", "linha digitável sem os quatro blocos"},
+        {bom.barra, bom.linhaDigitavel.left(13) + "9" + bom.linhaDigitavel.mid(14), "0122",
+         "bloco 2 da linha digitável não confere com o código de barras"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ProblemaCodigoBarras(c.barra, c.linha, c.empresa).value_or("nenhum"), c.motivo)
+            << c.barra.toStdString() << " / " << c.linha.toStdString();
+}
+
 } // namespace
 } // namespace tarvelo::billing
