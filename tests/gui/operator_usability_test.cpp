@@ -286,7 +286,8 @@ TEST_F(OperatorUsabilityTest, PhotographsTheWindowsOnALaptopScreen)
     const QStringList windows = {"frmAnalise",        "frmTabUsuarios", "frmTabChaveAcesso",
                                  "frmTabAgentes",     "frmTabRoteiros", "frmRetorno",
                                  "frmTabTarifas",     "frmSimulacao",   "frmVencimentoGrupo",
-                                 "frmTabSenhaColeta", "frmColetores",   "frmRedimensionamento"};
+                                 "frmTabSenhaColeta", "frmColetores",   "frmRedimensionamento",
+                                 "frmEmiteConta1",    "frmEmiteConta3"};
     for (const QString& name : windows) {
         QWidget* shown = open(name);
         ASSERT_NE(shown, nullptr) << name.toStdString();

@@ -1,11 +1,9 @@
-#include "core/app/installation_data.h"
 #include "core/app/installation_parameters.h"
 #include "core/data/sql_query.h"
 #include "core/reports/bill_print_rows.h"
-#include "cycle/route_cycle.h"
 #include "print/emission_run.h"
+#include "support/demo_group.h"
 #include "support/pdf_reading.h"
-#include "support/scripted_prompter.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -13,8 +11,7 @@
 namespace tarvelo::print {
 namespace {
 
-// A demo group taken through its whole cycle: bills stored, second copies and
-// debt letters received, everything at status 5.
+// The documents of a demo group taken through its whole cycle.
 class BillPrintingTest : public test::DatabaseTest {
 protected:
     void SetUp() override
@@ -22,19 +19,8 @@ protected:
         test::DatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        app::InstalarDadosPadrao(db(), environment().settings());
-        cycle::CycleOptions options;
-        options.demo = true;
-        options.connections = 400;
-        options.routes = 4;
-        options.pastaCarga = QDir(environment().dataFolder()).filePath("carga");
-        options.pastaRetorno = QDir(environment().dataFolder()).filePath("retorno");
-        QDir().mkpath(options.pastaCarga);
-        QDir().mkpath(options.pastaRetorno);
-        test::ScriptedPrompter prompter;
-        const cycle::CycleResult cycle = cycle::ExecutarCiclo(db(), options, prompter);
-        ASSERT_TRUE(cycle.resultado.ok) << cycle.resultado.message.toStdString();
-        m_group = cycle.grupo;
+        m_group = test::cycleDemoGroup(db(), environment().settings(), 4, 400);
+        ASSERT_GT(m_group, 0);
     }
 
     ResultadoEmissao print(reports::Documento documento, const reports::SelecaoEmissao& selecao)

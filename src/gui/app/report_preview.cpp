@@ -5,15 +5,21 @@
 
 namespace tarvelo::gui {
 
-void showReportPreview(const print::ListReport& report, QWidget* parent)
+void showPrintPreview(const QString& title, const std::function<void(QPrinter&)>& paint, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report.title);
+    printer.setDocName(title);
     QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(report.title);
+    preview.setWindowTitle(title);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&report](QPrinter* target) { print::paint(report, *target); });
+                     [&paint](QPrinter* target) { paint(*target); });
     preview.exec();
+}
+
+void showReportPreview(const print::ListReport& report, QWidget* parent)
+{
+    showPrintPreview(
+        report.title, [&report](QPrinter& printer) { print::paint(report, printer); }, parent);
 }
 
 } // namespace tarvelo::gui

@@ -2,11 +2,18 @@
 
 #include "print/list_report.h"
 
+#include <functional>
+
+class QPrinter;
 class QWidget;
 
 namespace tarvelo::gui {
 
-// Shows a report in the print preview, from where the operator prints it or saves it as PDF.
+// Shows pages in the print preview, from where the operator prints them or
+// saves them as PDF; `paint` lays them out on the printer it is given.
+void showPrintPreview(const QString& title, const std::function<void(QPrinter&)>& paint, QWidget* parent);
+
+// The same for a list report.
 void showReportPreview(const print::ListReport& report, QWidget* parent);
 
 } // namespace tarvelo::gui

@@ -15,6 +15,7 @@
 #include "gui/planning/redimensionamento_window.h"
 #include "gui/planning/senha_coleta_window.h"
 #include "gui/planning/vencimento_grupo_window.h"
+#include "gui/reports/emite_conta_window.h"
 #include "gui/return/return_windows.h"
 #include "gui/tables/reference_table_window.h"
 #include "gui/tables/test_console_window.h"
@@ -59,6 +60,9 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmRedimensionamento"),
              [](Workstation& w) { return new TfrmRedimensionamento(w); }},
         };
+        for (int modo = 1; modo <= 3; ++modo)
+            t.emplace(QStringLiteral("frmEmiteConta%1").arg(modo),
+                      [modo](Workstation& w) { return new TfrmEmiteConta(w, modo); });
         for (const ReferenceTable& table : referenceTables()) {
             const QString name = table.entryName;
             t.emplace(name, [name](Workstation& w) { return ReferenceTableWindow::create(w, name); });
