@@ -1,5 +1,6 @@
 #include "core/data/schema/schema_tables.h"
 #include "core/data/sql_query.h"
+#include "support/pdf_reading.h"
 #include "support/test_database.h"
 
 #include <QDate>
@@ -338,6 +339,42 @@ TEST_F(CliTest, ADryRunChangesNothingAndForetellsTheRealRun)
                             dry.out.contains(QString("-> %1\n").arg(it.value())))
                     << name << ", route " << it.key().toStdString();
     }
+}
+
+// Bills to PDF: the selection refused before anything is written, an empty
+// selection said on stderr, and a bill with a bad barcode named with exit 1.
+TEST_F(CliTest, PrintingBillsReportsWhatItLeftOut)
+{
+    ASSERT_EQ(cli({"cycle", "--demo", "--connections", "200", "--routes", "2"}).exitCode, 0);
+    const QString group = cli({"status"}).out.section(' ', 0, 0);
+    const QString pdf = m_environment->dataFolder() + "/contas.pdf";
+
+    const CliRun refused = cli({"print", "bills", "--group", group, "--routes", "2-1", "--pdf", pdf});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.trimmed(), "Intervalo de Rotas inválido.");
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(cli({"print", "bills", "--group", group, "--copies", "some", "--pdf", pdf}).exitCode, 2);
+    EXPECT_EQ(cli({"print", "bills", "--group", group, "--routes", "x-2", "--pdf", pdf}).exitCode, 2);
+
+    const CliRun printed = cli({"print", "bills", "--group", group, "--pdf", pdf});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const auto db = m_environment->openDatabase();
+    const int bills = data::SqlQuery(*db, "select count(*) from report_conta").scalar().toInt();
+    EXPECT_EQ(printed.out, QString("%1 documento(s) selecionado(s), %1 impresso(s).\n").arg(bills));
+    EXPECT_EQ(test::pdfPages(pdf), bills);
+
+    const CliRun empty = cli({"print", "bills", "--group", "999", "--pdf", pdf});
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_TRUE(empty.err.contains("Nenhum documento selecionado")) << empty.err.toStdString();
+    EXPECT_EQ(test::pdfPages(pdf), 1);
+
+    db->execute("update report_conta set rc_controle_barra = substr(rc_controle_barra, 1, 50) || 'x' "
+                "where rc_matricula = (select min(rc_matricula) from report_conta where rc_barra <> '')");
+    const CliRun leftOut = cli({"print", "bills", "--group", group, "--pdf", pdf});
+    EXPECT_EQ(leftOut.exitCode, 1);
+    EXPECT_TRUE(leftOut.err.contains("dígito do bloco 4 da linha digitável inválido"))
+        << leftOut.err.toStdString();
+    EXPECT_EQ(test::pdfPages(pdf), bills - 1);
 }
 
 } // namespace
