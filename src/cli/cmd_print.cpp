@@ -4,10 +4,11 @@
 #include "core/reports/reception_findings.h"
 #include "core/reports/route_summary.h"
 #include "print/emission_run.h"
+#include "print/list_report.h"
 #include "print/reception_findings_report.h"
 #include "print/route_summary_report.h"
+#include "report_options.h"
 
-#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -15,29 +16,21 @@ namespace tarvelo::cli {
 
 namespace {
 
-// The options every report may take; a report uses those it needs.
-struct PrintOptions {
-    std::optional<int> group;
-    QString pdf;
-    reports::RotasEscolhidas routes; // every route unless --routes
-    QString connection;
-    reports::TipoVia copies = reports::TipoVia::Todas;
-};
+using Report = std::function<int(CliContext&, CliSession&, const ReportOptions&, const QString& pdf)>;
 
-using Report = std::function<int(CliContext&, CliSession&, const PrintOptions&)>;
-
-int receptionFindings(CliContext& context, CliSession& session, const PrintOptions& options)
+int receptionFindings(CliContext& context, CliSession& session, const ReportOptions& options,
+                      const QString& pdf)
 {
     if (!options.group)
         return context.usage(QStringLiteral("print reception-findings needs --group G"));
     const auto findings = reports::OcorrenciasRecepcao(session.db(), *options.group);
     QString error;
-    if (!print::writePdf(print::receptionFindingsReport(*options.group, findings), options.pdf, &error))
+    if (!print::writePdf(print::receptionFindingsReport(*options.group, findings), pdf, &error))
         return context.fail(error);
     return kExitOk;
 }
 
-int routeSummary(CliContext& context, CliSession& session, const PrintOptions& options)
+int routeSummary(CliContext& context, CliSession& session, const ReportOptions& options, const QString& pdf)
 {
     if (!options.group)
         return context.usage(QStringLiteral("print route-summary needs --group G"));
@@ -45,7 +38,7 @@ int routeSummary(CliContext& context, CliSession& session, const PrintOptions& o
     if (rotas.empty())
         return context.fail(QStringLiteral("O grupo %1 não tem rotas.").arg(*options.group));
     QString error;
-    if (!print::writePdf(print::routeSummaryReport(*options.group, rotas), options.pdf, &error))
+    if (!print::writePdf(print::routeSummaryReport(*options.group, rotas), pdf, &error))
         return context.fail(error);
     return kExitOk;
 }
@@ -54,7 +47,8 @@ int routeSummary(CliContext& context, CliSession& session, const PrintOptions& o
 // checks them; documents left out for a bad barcode are listed and exit 1.
 Report emission(reports::Documento documento)
 {
-    return [documento](CliContext& context, CliSession& session, const PrintOptions& options) {
+    return [documento](CliContext& context, CliSession& session, const ReportOptions& options,
+                       const QString& pdf) {
         reports::EmissaoEscolhida escolha;
         escolha.grupo = options.group ? QString::number(*options.group) : QString();
         escolha.rotas = options.routes;
@@ -67,7 +61,7 @@ Report emission(reports::Documento documento)
         print::ResultadoEmissao resultado;
         QString error;
         if (!print::EmitirDocumentosPdf(session.db(), documento, std::get<reports::SelecaoEmissao>(selecao),
-                                        {settings.utilityName, settings.serviceCounterAddress}, options.pdf,
+                                        {settings.utilityName, settings.serviceCounterAddress}, pdf,
                                         resultado, &error))
             return context.fail(error);
         if (resultado.selecionados == 0)
@@ -79,53 +73,38 @@ Report emission(reports::Documento documento)
     };
 }
 
+// A support list, checked as its window checks it.
+Report list(reports::Rol rol)
+{
+    return [rol](CliContext& context, CliSession& session, const ReportOptions& options, const QString& pdf) {
+        const auto selecao = listSelection(rol, options);
+        if (const QString* mensagem = std::get_if<QString>(&selecao))
+            return context.fail(*mensagem);
+        QString error;
+        if (!print::writePdf(
+                reports::MontarLista(session.db(), rol, std::get<reports::SelecaoLista>(selecao)), pdf,
+                &error))
+            return context.fail(error);
+        return kExitOk;
+    };
+}
+
 const std::map<QString, Report>& reportsByKind()
 {
-    static const std::map<QString, Report> kinds = {
-        {QStringLiteral("reception-findings"), receptionFindings},
-        {QStringLiteral("route-summary"), routeSummary},
-        {QStringLiteral("bills"), emission(reports::Documento::Contas)},
-        {QStringLiteral("second-copies"), emission(reports::Documento::SegundasVias)},
-        {QStringLiteral("notices"), emission(reports::Documento::Avisos)},
-        {QStringLiteral("notifications"), emission(reports::Documento::Notificacoes)},
-    };
+    static const std::map<QString, Report> kinds = [] {
+        std::map<QString, Report> k = {
+            {QStringLiteral("reception-findings"), receptionFindings},
+            {QStringLiteral("route-summary"), routeSummary},
+            {QStringLiteral("bills"), emission(reports::Documento::Contas)},
+            {QStringLiteral("second-copies"), emission(reports::Documento::SegundasVias)},
+            {QStringLiteral("notices"), emission(reports::Documento::Avisos)},
+            {QStringLiteral("notifications"), emission(reports::Documento::Notificacoes)},
+        };
+        for (const auto& [kind, rol] : listKinds())
+            k.emplace(kind, list(rol));
+        return k;
+    }();
     return kinds;
-}
-
-// "A-B", "A-", "-B" or "A"; absent means every route.
-bool readRoutes(const CliContext& context, const QCommandLineParser& parser, reports::RotasEscolhidas& routes)
-{
-    routes.todas = !parser.isSet(QStringLiteral("routes"));
-    if (routes.todas)
-        return true;
-    const QString text = parser.value(QStringLiteral("routes"));
-    const QStringList parts = text.split(QLatin1Char('-'));
-    const bool numbers = std::all_of(parts.begin(), parts.end(),
-                                     [](const QString& p) { return p.isEmpty() || toNumber(p).has_value(); });
-    if (parts.size() > 2 || !numbers) {
-        context.usage(QStringLiteral("--routes takes A-B, A- or -B, not %1").arg(text));
-        return false;
-    }
-    routes.inicial = parts.first();
-    routes.final = parts.last();
-    return true;
-}
-
-bool readCopies(const CliContext& context, const QCommandLineParser& parser, reports::TipoVia& copies)
-{
-    static const std::map<QString, reports::TipoVia> kinds = {
-        {QStringLiteral("all"), reports::TipoVia::Todas},
-        {QStringLiteral("collected"), reports::TipoVia::Coletadas},
-        {QStringLiteral("retained"), reports::TipoVia::Retidas}};
-    if (!parser.isSet(QStringLiteral("copies")))
-        return true;
-    const auto found = kinds.find(parser.value(QStringLiteral("copies")));
-    if (found == kinds.end()) {
-        context.usage(QStringLiteral("--copies takes all, collected or retained"));
-        return false;
-    }
-    copies = found->second;
-    return true;
 }
 
 } // namespace
@@ -134,13 +113,8 @@ int runPrint(CliContext& context)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("report"), QStringLiteral("KIND"));
-    parser.addOptions({{QStringLiteral("pdf"), QStringLiteral("PDF file to write"), QStringLiteral("FILE")},
-                       {QStringLiteral("group"), QStringLiteral("group number"), QStringLiteral("G")},
-                       {QStringLiteral("routes"), QStringLiteral("route range (every route if absent)"),
-                        QStringLiteral("A-B")},
-                       {QStringLiteral("connection"), QStringLiteral("one connection"), QStringLiteral("M")},
-                       {QStringLiteral("copies"), QStringLiteral("bills: all, collected or retained"),
-                        QStringLiteral("TYPE")}});
+    parser.addOption({QStringLiteral("pdf"), QStringLiteral("PDF file to write"), QStringLiteral("FILE")});
+    addReportOptions(parser);
     if (!context.parse(parser, QStringLiteral("print")))
         return kExitUsage;
     const QStringList args = parser.positionalArguments();
@@ -153,23 +127,16 @@ int runPrint(CliContext& context)
     }
     if (!parser.isSet(QStringLiteral("pdf")))
         return context.usage(QStringLiteral("print needs --pdf FILE"));
-    PrintOptions options;
-    options.pdf = parser.value(QStringLiteral("pdf"));
-    int group = 0;
-    if (parser.isSet(QStringLiteral("group"))) {
-        if (!readIntOption(context, parser, QStringLiteral("group"), group))
-            return kExitUsage;
-        options.group = group;
-    }
-    if (!readRoutes(context, parser, options.routes) || !readCopies(context, parser, options.copies))
+    ReportOptions options;
+    if (!readReportOptions(context, parser, options))
         return kExitUsage;
-    options.connection = parser.value(QStringLiteral("connection"));
 
     auto session = context.openSession();
     if (!session)
         return kExitFailed;
     try {
-        return reportsByKind().at(args.first())(context, *session, options);
+        return reportsByKind().at(args.first())(context, *session, options,
+                                                parser.value(QStringLiteral("pdf")));
     } catch (const data::DatabaseError& e) {
         return context.fail(e);
     }

@@ -75,10 +75,16 @@ const std::vector<Command>& commands()
         {"cycle", "[--demo] [--connections N] [--routes N] [--seed S]: the whole cycle, stage by stage",
          runCycle},
         {"print",
-         "KIND --pdf FILE [--group G] [--routes A-B] [--connection M] [--copies all|collected|retained]: a "
-         "report "
-         "to PDF (reception-findings, route-summary, bills, second-copies, notices, notifications)",
+         "KIND --pdf FILE [--group G] [--routes A-B] [--connection M] [--copies all|collected|retained] "
+         "[--occurrence all|not-billed|except-normal|CODE] [--reference MM/YYYY]: a report to PDF "
+         "(reception-findings, route-summary, bills, second-copies, notices, notifications, critique-list, "
+         "agent-sheet, monitor-sheet, delivery-list, field-cuts, fraud, occurrences, cadastral-changes, "
+         "measurement)",
          runPrint},
+        {"export",
+         "KIND --csv FILE [--group G] [--routes A-B] [...]: a list as CSV (the kinds of print's lists); "
+         "delivery-file --group G [--routes A-B] --file FILE: the delivery list's \";\" file",
+         runExport},
     };
     return table;
 }

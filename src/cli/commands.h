@@ -21,6 +21,7 @@ int runDemoSeed(CliContext& context);
 int runReceive(CliContext& context);
 int runUndoReceive(CliContext& context);
 int runPrint(CliContext& context);
+int runExport(CliContext& context);
 int runLoad(CliContext& context);
 int runUndoLoad(CliContext& context);
 int runFieldSim(CliContext& context);

@@ -16,6 +16,7 @@
 #include "gui/planning/senha_coleta_window.h"
 #include "gui/planning/vencimento_grupo_window.h"
 #include "gui/reports/emite_conta_window.h"
+#include "gui/reports/list_report_window.h"
 #include "gui/return/return_windows.h"
 #include "gui/tables/reference_table_window.h"
 #include "gui/tables/test_console_window.h"
@@ -63,6 +64,13 @@ const std::map<QString, Factory>& factories()
         for (int modo = 1; modo <= 3; ++modo)
             t.emplace(QStringLiteral("frmEmiteConta%1").arg(modo),
                       [modo](Workstation& w) { return new TfrmEmiteConta(w, modo); });
+        for (int modo = 1; modo <= 7; ++modo)
+            t.emplace(QStringLiteral("frmRelatorioApoio%1").arg(modo),
+                      [modo](Workstation& w) { return new TfrmRelatorioApoio(w, modo); });
+        t.emplace(QStringLiteral("frmRelatorioOcorrencia"),
+                  [](Workstation& w) { return new TfrmRelatorioOcorrencia(w); });
+        t.emplace(QStringLiteral("frmRelatorioMedicao"),
+                  [](Workstation& w) { return new TfrmRelatorioMedicao(w); });
         for (const ReferenceTable& table : referenceTables()) {
             const QString name = table.entryName;
             t.emplace(name, [name](Workstation& w) { return ReferenceTableWindow::create(w, name); });

@@ -3,6 +3,7 @@
 #include "core/app/messages.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QSettings>
 
 namespace tarvelo::gui {
@@ -30,6 +31,13 @@ void Workstation::enableMenuEntries(const QString& name, bool enabled) const
 {
     if (m_menuEnabler)
         m_menuEnabler(name, enabled);
+}
+
+QString Workstation::chooseSaveFile(QWidget* parent, const QString& title, const QString& filter) const
+{
+    if (m_saveFileChooser)
+        return m_saveFileChooser(parent, title, filter);
+    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
 }
 
 void Workstation::showDatabaseError(const QString& where, const data::DatabaseError& error)

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace tarvelo::gui {
 
 // What the windows of one running program share: the session, the logged-in
@@ -56,12 +58,20 @@ public:
     QVariant rememberedGeometry(const QString& window) const;
     void rememberGeometry(const QString& window, const QVariant& geometry) const;
 
+    // The file the operator names to save into (a save dialog), empty when
+    // cancelled; tests put their own chooser in its place.
+    using SaveFileChooser =
+        std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    QString chooseSaveFile(QWidget* parent, const QString& title, const QString& filter) const;
+    void setSaveFileChooser(SaveFileChooser chooser) { m_saveFileChooser = std::move(chooser); }
+
 private:
     std::unique_ptr<app::Session> m_session;
     app::PathResolver m_paths;
     data::Prompter& m_prompter;
     app::Operador m_operador;
     std::function<void(const QString&, bool)> m_menuEnabler;
+    SaveFileChooser m_saveFileChooser;
     QString m_operacao;
     QString m_windowsFile;
 };
