@@ -1,12 +1,14 @@
 // Prints every bill of a demo group taken through its whole cycle into one
-// PDF and reports pages per second and the memory the printing itself took
-// (the peak is reset after the cycle).
+// PDF, then the whole group's agent sheet, and reports for each pages per
+// second and the memory the printing itself took (the peak is reset before each).
 // Usage: print_bench [connections] [--backend sqlite|postgresql]
 // (100000 connections by default; PostgreSQL as the tests reach it).
 #include "core/app/installation_data.h"
 #include "core/app/session.h"
+#include "core/reports/support_lists.h"
 #include "cycle/route_cycle.h"
 #include "print/emission_run.h"
+#include "print/list_report.h"
 #include "support/bench_backend.h"
 
 #include <QElapsedTimer>
@@ -98,5 +100,19 @@ int main(int argc, char* argv[])
                 backend == data::Backend::Sqlite ? "sqlite" : "postgresql", options.connections,
                 resultado.selecionados, resultado.impressos, seconds, resultado.impressos / seconds,
                 QFileInfo(pdf).size() / 1048576.0, peakMegabytes(), cyclePeak);
+
+    resetPeak();
+    const QString sheet = folder.filePath(QStringLiteral("agente.pdf"));
+    reports::SelecaoLista wholeGroup;
+    wholeGroup.grupo = cycle.grupo;
+    timer.restart();
+    if (!print::writePdf(reports::MontarLista(session.db(), reports::Rol::ApoioAgente, wholeGroup), sheet,
+                         &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const double sheetSeconds = timer.elapsed() / 1000.0;
+    std::printf("agent sheet of the whole group: %.2f s, PDF %.1f MB; peak memory while printing %ld MB\n",
+                sheetSeconds, QFileInfo(sheet).size() / 1048576.0, peakMegabytes());
     return resultado.deixados.empty() ? 0 : 1;
 }

@@ -41,7 +41,7 @@ RouteRangePicker::RouteRangePicker(Lister grupos, RouteLister rotas, QWidget* pa
     rotuloGrupo->setBuddy(m_grupo);
     auto* rotuloRota = new QLabel(QStringLiteral("&Rota:"), this);
     rotuloRota->setBuddy(m_rotaInicial);
-    auto* rotuloAte = new QLabel(QStringLiteral("&até"), this);
+    auto* rotuloAte = new QLabel(QStringLiteral("até"), this); // Alt+A belongs to the windows' buttons
     rotuloAte->setBuddy(m_rotaFinal);
     grade->addWidget(rotuloGrupo, 0, 0);
     grade->addWidget(m_grupo, 0, 1);
