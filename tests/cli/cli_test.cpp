@@ -342,8 +342,9 @@ TEST_F(CliTest, ADryRunChangesNothingAndForetellsTheRealRun)
 }
 
 // Bills to PDF: the selection refused before anything is written, an empty
-// selection said on stderr, and a bill with a bad barcode named with exit 1.
-TEST_F(CliTest, PrintingBillsReportsWhatItLeftOut)
+// selection said on stderr, and a bill with a bad barcode named with exit 1;
+// then the lists to PDF and CSV and the delivery file.
+TEST_F(CliTest, PrintingAndExportingReportWhatTheyDid)
 {
     ASSERT_EQ(cli({"cycle", "--demo", "--connections", "200", "--routes", "2"}).exitCode, 0);
     const QString group = cli({"status"}).out.section(' ', 0, 0);
@@ -375,6 +376,28 @@ TEST_F(CliTest, PrintingBillsReportsWhatItLeftOut)
     EXPECT_TRUE(leftOut.err.contains("dígito do bloco 4 da linha digitável inválido"))
         << leftOut.err.toStdString();
     EXPECT_EQ(test::pdfPages(pdf), bills - 1);
+
+    const QString csv = m_environment->dataFolder() + "/agente.csv";
+    EXPECT_EQ(cli({"export", "agent-sheet", "--group", group, "--csv", csv}).exitCode, 0);
+    QFile exported(csv);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exported.readLine().startsWith("Rota,Agente,Data da Leitura,CDC,"));
+    EXPECT_EQ(cli({"print", "occurrences", "--group", group, "--occurrence", "except-normal", "--pdf", pdf})
+                  .exitCode,
+              0);
+    EXPECT_EQ(cli({"print", "occurrences", "--group", group, "--occurrence", "odd", "--pdf", pdf}).exitCode,
+              2);
+    const CliRun noMonth = cli({"print", "measurement", "--pdf", pdf});
+    EXPECT_EQ(noMonth.exitCode, 1);
+    EXPECT_EQ(noMonth.err.trimmed(), "Selecionar a referência.");
+    const QString text = m_environment->dataFolder() + "/entrega.txt";
+    const CliRun delivery =
+        cli({"export", "delivery-file", "--group", group, "--routes", "1-1", "--file", text});
+    EXPECT_EQ(delivery.exitCode, 0) << delivery.err.toStdString();
+    EXPECT_EQ(delivery.out, "Arquivo: " + text + "\ngerado com sucesso.\n");
+    const CliRun nothing = cli({"export", "delivery-file", "--group", "999", "--file", text});
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_EQ(nothing.err.trimmed(), "Não existem dados a serem gerados.");
 }
 
 } // namespace
