@@ -85,6 +85,14 @@ const std::vector<Command>& commands()
          "KIND --csv FILE [--group G] [--routes A-B] [...]: a list as CSV (the kinds of print's lists); "
          "delivery-file --group G [--routes A-B] --file FILE: the delivery list's \";\" file",
          runExport},
+        {"summary",
+         "[--group G [--reference MM/YYYY]] [--csv FILE]: the billing summary (every group's or one "
+         "group's last twelve months, or one group's routes in a month)",
+         runSummary},
+        {"performance",
+         "(--reference MM/YYYY --group G | --group G --route R | --agent A | --times --group G --route R | "
+         "--reception --group G) [--csv FILE] [--pdf FILE]: the readers' performance",
+         runPerformance},
     };
     return table;
 }

@@ -22,6 +22,8 @@ int runReceive(CliContext& context);
 int runUndoReceive(CliContext& context);
 int runPrint(CliContext& context);
 int runExport(CliContext& context);
+int runSummary(CliContext& context);
+int runPerformance(CliContext& context);
 int runLoad(CliContext& context);
 int runUndoLoad(CliContext& context);
 int runFieldSim(CliContext& context);

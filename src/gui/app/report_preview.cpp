@@ -22,4 +22,15 @@ void showReportPreview(const print::ListReport& report, QWidget* parent)
         report.title, [&report](QPrinter& printer) { print::paint(report, printer); }, parent);
 }
 
+void showListPreview(const reports::FonteLista& list, QWidget* parent)
+{
+    showPrintPreview(
+        list.titulo,
+        [&list](QPrinter& printer) {
+            print::prepareListPage(list, printer);
+            print::paint(list, printer);
+        },
+        parent);
+}
+
 } // namespace tarvelo::gui

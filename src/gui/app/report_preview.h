@@ -13,7 +13,8 @@ namespace tarvelo::gui {
 // saves them as PDF; `paint` lays them out on the printer it is given.
 void showPrintPreview(const QString& title, const std::function<void(QPrinter&)>& paint, QWidget* parent);
 
-// The same for a list report.
+// The same for a list report, and for a streamed list.
 void showReportPreview(const print::ListReport& report, QWidget* parent);
+void showListPreview(const reports::FonteLista& list, QWidget* parent);
 
 } // namespace tarvelo::gui

@@ -17,6 +17,8 @@
 #include "gui/planning/vencimento_grupo_window.h"
 #include "gui/reports/emite_conta_window.h"
 #include "gui/reports/list_report_window.h"
+#include "gui/reports/performance_window.h"
+#include "gui/reports/resumo_faturamento_window.h"
 #include "gui/return/return_windows.h"
 #include "gui/tables/reference_table_window.h"
 #include "gui/tables/test_console_window.h"
@@ -71,6 +73,10 @@ const std::map<QString, Factory>& factories()
                   [](Workstation& w) { return new TfrmRelatorioOcorrencia(w); });
         t.emplace(QStringLiteral("frmRelatorioMedicao"),
                   [](Workstation& w) { return new TfrmRelatorioMedicao(w); });
+        t.emplace(QStringLiteral("frmRelatorioResFat"),
+                  [](Workstation& w) { return new TfrmRelatorioResFat(w); });
+        t.emplace(QStringLiteral("frmRelatorioPerformance"),
+                  [](Workstation& w) { return new TfrmRelatorioPerformance(w); });
         for (const ReferenceTable& table : referenceTables()) {
             const QString name = table.entryName;
             t.emplace(name, [name](Workstation& w) { return ReferenceTableWindow::create(w, name); });

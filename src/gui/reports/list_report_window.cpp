@@ -57,13 +57,7 @@ void ListReportWindow::imprimir()
         return;
     try {
         const reports::FonteLista lista = reports::MontarLista(workstation().db(), m_rol, *s);
-        showPrintPreview(
-            lista.titulo,
-            [&](QPrinter& printer) {
-                print::prepareListPage(lista, printer);
-                print::paint(lista, printer);
-            },
-            this);
+        showListPreview(lista, this);
     } catch (const data::DatabaseError& e) {
         workstation().showDatabaseError(kOnde, e);
     }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/reports/support_list.h"
+
+class QTableWidget;
+
+namespace tarvelo::gui {
+
+// Fills a read-only grid with a list's columns and rows, numbers right-aligned.
+void preencherGrade(QTableWidget& grade, const reports::FonteLista& lista);
+
+} // namespace tarvelo::gui
