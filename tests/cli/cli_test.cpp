@@ -398,6 +398,21 @@ TEST_F(CliTest, PrintingAndExportingReportWhatTheyDid)
     const CliRun nothing = cli({"export", "delivery-file", "--group", "999", "--file", text});
     EXPECT_EQ(nothing.exitCode, 1);
     EXPECT_EQ(nothing.err.trimmed(), "Não existem dados a serem gerados.");
+
+    // The supervisors' figures of the transmitted cycle, on stdout.
+    const QString month = cli({"status"}).out.section(' ', 2, 2);
+    const CliRun summary = cli({"summary"});
+    EXPECT_EQ(summary.exitCode, 0);
+    EXPECT_TRUE(summary.out.startsWith("Referência\tLigações\tValor Água")) << summary.out.toStdString();
+    EXPECT_TRUE(summary.out.contains("\n" + month + "\t200\t")) << summary.out.toStdString();
+    EXPECT_EQ(cli({"summary", "--reference", month}).exitCode, 2);
+    const CliRun routes = cli({"performance", "--reference", month, "--group", group, "--pdf", pdf});
+    EXPECT_EQ(routes.exitCode, 0) << routes.err.toStdString();
+    EXPECT_TRUE(test::pdfText(pdf, 1).contains("Performace dos Agentes na Referência"));
+    const CliRun noMonth2 = cli({"performance", "--group", group});
+    EXPECT_EQ(noMonth2.exitCode, 1);
+    EXPECT_EQ(noMonth2.err.trimmed(), "Selecionar a referência.");
+    EXPECT_EQ(cli({"performance", "--reception", "--group", group}).exitCode, 0);
 }
 
 } // namespace
