@@ -93,6 +93,11 @@ const std::vector<Command>& commands()
          "(--reference MM/YYYY --group G | --group G --route R | --agent A | --times --group G --route R | "
          "--reception --group G) [--csv FILE] [--pdf FILE]: the readers' performance",
          runPerformance},
+        {"inquiry",
+         "(--connection M | --group G [--route R] [--sequence S] | --barcode CODE): the customer data; the "
+         "sets "
+         "found and, for one connection, its details",
+         runInquiry},
     };
     return table;
 }

@@ -24,6 +24,7 @@ int runPrint(CliContext& context);
 int runExport(CliContext& context);
 int runSummary(CliContext& context);
 int runPerformance(CliContext& context);
+int runInquiry(CliContext& context);
 int runLoad(CliContext& context);
 int runUndoLoad(CliContext& context);
 int runFieldSim(CliContext& context);

@@ -24,6 +24,12 @@ void preencherGrade(QTableWidget& grade, const reports::FonteLista& lista)
             grade.setItem(r, c, item);
         }
     });
+    if (!lista.fechamento.isEmpty()) { // a total under the rows, across the grid
+        const int r = grade.rowCount();
+        grade.insertRow(r);
+        grade.setItem(r, 0, new QTableWidgetItem(lista.fechamento));
+        grade.setSpan(r, 0, 1, std::max(1, grade.columnCount()));
+    }
     grade.resizeColumnsToContents();
 }
 
