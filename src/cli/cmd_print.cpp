@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "core/data/database_error.h"
+#include "core/reports/field_bill_reconciliation.h"
 #include "core/reports/reception_findings.h"
 #include "core/reports/route_summary.h"
 #include "print/emission_run.h"
@@ -39,6 +40,18 @@ int routeSummary(CliContext& context, CliSession& session, const ReportOptions& 
         return context.fail(QStringLiteral("O grupo %1 não tem rotas.").arg(*options.group));
     QString error;
     if (!print::writePdf(print::routeSummaryReport(*options.group, rotas), pdf, &error))
+        return context.fail(error);
+    return kExitOk;
+}
+
+int reconciliation(CliContext& context, CliSession& session, const ReportOptions& options, const QString& pdf)
+{
+    if (!options.group)
+        return context.usage(QStringLiteral("print reconciliation needs --group G"));
+    QString error;
+    if (!print::writePdf(reports::ListaConciliacao(
+                             reports::ConciliarContasDeCampo(session.db(), *options.group), *options.group),
+                         pdf, &error))
         return context.fail(error);
     return kExitOk;
 }
@@ -95,6 +108,7 @@ const std::map<QString, Report>& reportsByKind()
         std::map<QString, Report> k = {
             {QStringLiteral("reception-findings"), receptionFindings},
             {QStringLiteral("route-summary"), routeSummary},
+            {QStringLiteral("reconciliation"), reconciliation},
             {QStringLiteral("bills"), emission(reports::Documento::Contas)},
             {QStringLiteral("second-copies"), emission(reports::Documento::SegundasVias)},
             {QStringLiteral("notices"), emission(reports::Documento::Avisos)},

@@ -98,6 +98,11 @@ const std::vector<Command>& commands()
          "sets "
          "found and, for one connection, its details",
          runInquiry},
+        {"reconcile",
+         "G [R] [--csv FILE]: recalculate the bills printed in the field and list those more than a cent "
+         "away "
+         "(exit 1 when any)",
+         runReconcile},
     };
     return table;
 }

@@ -25,6 +25,7 @@ int runExport(CliContext& context);
 int runSummary(CliContext& context);
 int runPerformance(CliContext& context);
 int runInquiry(CliContext& context);
+int runReconcile(CliContext& context);
 int runLoad(CliContext& context);
 int runUndoLoad(CliContext& context);
 int runFieldSim(CliContext& context);
