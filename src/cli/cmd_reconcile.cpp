@@ -21,7 +21,8 @@ int runReconcile(CliContext& context)
     if (!session)
         return kExitFailed;
     try {
-        const auto routes = reports::ConciliarContasDeCampo(session->db(), group, route);
+        const auto routes = reports::ConciliarContasDeCampo(
+            session->db(), group, route ? reports::FaixaRotas{*route, *route} : reports::FaixaRotas{});
         const reports::FonteLista list = reports::ListaConciliacao(routes, group);
         const QString csv = parser.value(QStringLiteral("csv"));
         QString error;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarvelo::app {
 namespace {
 
@@ -92,8 +94,16 @@ TEST(DefaultMenu, EachMenuUsesEachAcceleratorOnce)
     data::RowSnapshot rows;
     for (const char* name : {"nivel", "caption", "name", "onclick"})
         rows.fields.push_back({QString::fromLatin1(name), QMetaType(QMetaType::QString), -1, false});
+    // In menu order, as the installation stores it.
+    std::vector<const MenuEntry*> entries;
     for (const MenuEntry& e : defaultMenu())
-        rows.rows.push_back({e.level, QString::fromUtf8(e.caption), QString::fromUtf8(e.name), *e.name != 0});
+        entries.push_back(&e);
+    std::stable_sort(entries.begin(), entries.end(), [](const MenuEntry* a, const MenuEntry* b) {
+        return OrdemNoMenu(*a) < OrdemNoMenu(*b);
+    });
+    for (const MenuEntry* e : entries)
+        rows.rows.push_back(
+            {e->level, QString::fromUtf8(e->caption), QString::fromUtf8(e->name), *e->name != 0});
     const std::function<void(const std::vector<MenuNode>&, const QString&)> check =
         [&](const std::vector<MenuNode>& nodes, const QString& menu) {
             QMap<QChar, QString> seen;

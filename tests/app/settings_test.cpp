@@ -55,12 +55,14 @@ TEST(Settings, ADamagedFileIsRefusedNamingTheLineAndTheKey)
         const char* message; // after "Arquivo de configuração <file>"
     } cases[] = {
         {"random bytes", QByteArray("\x93\x01\xfe[zz\x00\x7f", 9), ", linha 1: caracteres inválidos."},
-        {"unterminated section", "[database\nbackend=postgresql\n", ", linha 1: seção sem \"]\" de fechamento."},
+        {"unterminated section", "[database\nbackend=postgresql\n",
+         ", linha 1: seção sem \"]\" de fechamento."},
         {"line without a key", "[database]\nbackend=sqlite\nport 5432\n",
          ", linha 3: linha fora do formato chave=valor."},
         {"unknown backend", "[database]\nhost=db\nbackend=postgress\n",
          ", linha 3: a chave database/backend tem o valor \"postgress\"; use sqlite ou postgresql."},
-        {"backend under another section", "[datbase]\nbackend=postgresql\n", ": falta a chave database/backend."},
+        {"backend under another section", "[datbase]\nbackend=postgresql\n",
+         ": falta a chave database/backend."},
         {"port that is no port", "[database]\nbackend=postgresql\nport=54x2\n",
          ", linha 3: a chave database/port tem o valor \"54x2\"; use um número de porta de 1 a 65535."},
     };

@@ -25,8 +25,11 @@ protected:
     }
 
     // A barcode scanner types the digits and Enter, as a keyboard would.
-    static void scan(QWidget* window, const QDate& month)
+    void scan(QWidget* window, const QDate& month)
     {
+        // Enter reaches the window's search only in the active window, as on a desk.
+        mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
         auto* edit = window->findChild<QLineEdit*>("EdCodigoBarras");
         edit->setFocus();
         QTest::keyClicks(

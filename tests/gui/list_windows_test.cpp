@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 
 namespace tarvelo::gui {
 namespace {
@@ -99,6 +100,23 @@ TEST_F(ListWindowsTest, OccurrencesStartAtAllAndTheMeasurementNeedsAMonth)
     ASSERT_NE(measurement, nullptr);
     click(measurement, "btnImprimir");
     EXPECT_EQ(prompter.messages(), QStringList{"Selecionar a referência."});
+}
+
+TEST_F(ListWindowsTest, TheReconciliationIsOnTheReportsMenuAfterTheBillingSummary)
+{
+    QAction* action = menuAction("frmConciliacao");
+    ASSERT_NE(action, nullptr);
+    QMenu* reports = qobject_cast<QMenu*>(action->parent());
+    ASSERT_NE(reports, nullptr);
+    const QList<QAction*> items = reports->actions();
+    const auto at = items.indexOf(action);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(items[at - 1]->objectName(), "frmRelatorioResFat");
+
+    QWidget* window = open("frmConciliacao");
+    ASSERT_NE(window, nullptr);
+    click(window, "btnImprimir");
+    EXPECT_EQ(prompter.messages(), QStringList{"Informar o grupo."});
 }
 
 } // namespace

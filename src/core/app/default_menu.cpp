@@ -75,6 +75,7 @@ const std::vector<MenuEntry>& defaultMenu()
 
         // Rights come last, so the identifiers of the entries above never move.
         {2, "Redimensionamento permitido", "redimensionar", "frmRedimensionamento"},
+        {1, "&Conciliação de Contas de Campo", "frmConciliacao", nullptr, "frmRelatorioResFat"},
     };
     return menu;
 }

@@ -45,6 +45,7 @@ inline const QStringList kNomesDespacho = {
     QStringLiteral("frmRelatorioMedicao"),
     QStringLiteral("frmRelatorioPerformance"),
     QStringLiteral("frmRelatorioResFat"),
+    QStringLiteral("frmConciliacao"),
     QStringLiteral("frmTabOcorrencias"),
     QStringLiteral("frmTabAgentes"),
     QStringLiteral("frmTabMensagens"),

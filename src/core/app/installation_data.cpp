@@ -42,24 +42,15 @@ void installMenu(data::Database& db)
     SqlQuery insert(
         db, QStringLiteral("insert into acesso (ac_id, ac_ordem, ac_nivel, ac_caption, ac_name, ac_onclick) "
                            "values (:id, :ordem, :nivel, :caption, :name, :onclick)"));
-    // An entry's identifier is its place in the list; a right is ordered
-    // just after the entry it belongs to.
-    const std::vector<MenuEntry>& menu = defaultMenu();
-    const auto ordemDe = [&menu](const MenuEntry& e) {
-        if (!e.rightOf)
-            return int(&e - menu.data() + 1) * 10;
-        const auto owner = std::find_if(menu.begin(), menu.end(),
-                                        [&e](const MenuEntry& m) { return qstrcmp(m.name, e.rightOf) == 0; });
-        return int(owner - menu.begin() + 1) * 10 + 5;
-    };
+    // An entry's identifier is its place in the list, so it never moves.
     int id = 0;
-    for (const MenuEntry& e : menu) {
+    for (const MenuEntry& e : defaultMenu()) {
         ++id;
         if (exists.bind(QStringLiteral(":id"), id).scalar().toInt() > 0)
             continue;
         const QString name = QString::fromUtf8(e.name);
         insert.bind(QStringLiteral(":id"), id)
-            .bind(QStringLiteral(":ordem"), ordemDe(e))
+            .bind(QStringLiteral(":ordem"), OrdemNoMenu(e))
             .bind(QStringLiteral(":nivel"), e.level)
             .bind(QStringLiteral(":caption"), QString::fromUtf8(e.caption))
             .bind(QStringLiteral(":name"), name)
@@ -147,6 +138,17 @@ void installMissingGrantRows(data::Database& db)
 }
 
 } // namespace
+
+int OrdemNoMenu(const MenuEntry& e)
+{
+    const std::vector<MenuEntry>& menu = defaultMenu();
+    const char* after = e.rightOf ? e.rightOf : e.placedAfter;
+    if (!after)
+        return int(&e - menu.data() + 1) * 10;
+    const auto owner = std::find_if(menu.begin(), menu.end(),
+                                    [after](const MenuEntry& m) { return qstrcmp(m.name, after) == 0; });
+    return int(owner - menu.begin() + 1) * 10 + 5;
+}
 
 void InstalarDadosPadrao(data::Database& db, const Settings& settings)
 {

@@ -20,8 +20,14 @@ struct MenuEntry {
     // A right rather than a menu item: granted in the rights window beside
     // the entry it follows, never clickable, so the menu leaves it out.
     const char* rightOf = nullptr;
+    // An entry added after the rights (identifiers never move) is placed in
+    // the menu just after the entry named here.
+    const char* placedAfter = nullptr;
 };
 const std::vector<MenuEntry>& defaultMenu();
+// Where an entry of defaultMenu() stands in the menu (`ac_ordem`): its place
+// in the list, or just after the entry it follows or is a right of.
+int OrdemNoMenu(const MenuEntry& entry);
 
 // One row of `tabelas`: the operator's text for a code.
 struct CodeDescription {

@@ -95,19 +95,18 @@ RotaConciliada conciliar(data::Database& db, billing::BillingEngine& engine, int
 
 } // namespace
 
-std::vector<RotaConciliada> ConciliarContasDeCampo(data::Database& db, int grupo, std::optional<int> rota)
+std::vector<RotaConciliada> ConciliarContasDeCampo(data::Database& db, int grupo, const FaixaRotas& faixa)
 {
     std::vector<int> rotas;
-    if (rota) {
-        rotas.push_back(*rota);
-    } else {
-        data::SqlQuery q(
-            db, QStringLiteral("select rt_rota from roteiros where rt_grupo = :g and rt_ind_leitura >= 3 "
-                               "order by rt_rota"));
-        q.bind(QStringLiteral(":g"), grupo).exec();
-        while (q.next())
-            rotas.push_back(q.toInt(0));
-    }
+    data::SqlQuery q(
+        db, QStringLiteral("select rt_rota from roteiros where rt_grupo = :g and rt_ind_leitura >= 3 "
+                           "and rt_rota >= :r1 and rt_rota <= :r2 order by rt_rota"));
+    q.bind(QStringLiteral(":g"), grupo)
+        .bind(QStringLiteral(":r1"), faixa.inicial)
+        .bind(QStringLiteral(":r2"), faixa.final)
+        .exec();
+    while (q.next())
+        rotas.push_back(q.toInt(0));
     billing::BillingEngine engine(db);
     std::vector<RotaConciliada> resultado;
     for (int r : rotas)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "route_range.h"
 #include "support_list.h"
 
 #include <optional>
@@ -26,11 +27,11 @@ struct RotaConciliada {
     std::vector<ContaDivergente> divergentes;
 };
 
-// Recalculates, for the group's returned routes (or one route), every bill
+// Recalculates, for the group's returned routes in range, every bill
 // calculated and printed in the field, and compares. The recalculation runs in
 // a transaction per route that is always rolled back: nothing is changed.
 std::vector<RotaConciliada> ConciliarContasDeCampo(data::Database& db, int grupo,
-                                                   std::optional<int> rota = {});
+                                                   const FaixaRotas& rotas = {});
 
 // The differences as a list (per route, then the route's totals).
 FonteLista ListaConciliacao(const std::vector<RotaConciliada>& rotas, int grupo);

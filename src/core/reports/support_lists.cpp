@@ -65,6 +65,18 @@ std::variant<SelecaoLista, QString> ValidarLista(Rol rol, const ListaEscolhida& 
             return QStringLiteral("Selecionar a referência.");
         return selecao;
     }
+    const auto validada = ValidarGrupoERotas(escolha);
+    if (const SelecaoLista* s = std::get_if<SelecaoLista>(&validada)) {
+        selecao = *s;
+        selecao.ocorrencia = OcorrenciaDaOpcao(escolha.ocorrencia);
+        return selecao;
+    }
+    return validada;
+}
+
+std::variant<SelecaoLista, QString> ValidarGrupoERotas(const ListaEscolhida& escolha)
+{
+    SelecaoLista selecao;
     bool numero = false;
     selecao.grupo = escolha.grupo.trimmed().toInt(&numero);
     if (!numero)
@@ -73,7 +85,6 @@ std::variant<SelecaoLista, QString> ValidarLista(Rol rol, const ListaEscolhida& 
     if (const QString* mensagem = std::get_if<QString>(&rotas))
         return *mensagem;
     selecao.rotas = std::get<FaixaRotas>(rotas);
-    selecao.ocorrencia = OcorrenciaDaOpcao(escolha.ocorrencia);
     return selecao;
 }
 

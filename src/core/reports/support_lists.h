@@ -55,6 +55,8 @@ struct ListaEscolhida {
 // ("Selecionar a referência."); for the others a group ("Informar o grupo.")
 // and the route checks.
 std::variant<SelecaoLista, QString> ValidarLista(Rol rol, const ListaEscolhida& escolha);
+// The group and route checks alone, for a list of a group's routes.
+std::variant<SelecaoLista, QString> ValidarGrupoERotas(const ListaEscolhida& escolha);
 
 // The list's title, captions, columns and its rows as they stream. The
 // monitor sheet is built first (its `apoio_monitor` rows of the range replaced).

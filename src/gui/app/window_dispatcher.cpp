@@ -15,6 +15,7 @@
 #include "gui/planning/redimensionamento_window.h"
 #include "gui/planning/senha_coleta_window.h"
 #include "gui/planning/vencimento_grupo_window.h"
+#include "gui/reports/conciliacao_window.h"
 #include "gui/reports/dados_cliente_window.h"
 #include "gui/reports/emite_conta_window.h"
 #include "gui/reports/list_report_window.h"
@@ -76,6 +77,7 @@ const std::map<QString, Factory>& factories()
                   [](Workstation& w) { return new TfrmRelatorioMedicao(w); });
         t.emplace(QStringLiteral("frmRelatorioResFat"),
                   [](Workstation& w) { return new TfrmRelatorioResFat(w); });
+        t.emplace(QStringLiteral("frmConciliacao"), [](Workstation& w) { return new TfrmConciliacao(w); });
         t.emplace(QStringLiteral("frmDadosCliente"), [](Workstation& w) { return new TfrmDadosCliente(w); });
         t.emplace(QStringLiteral("frmRelatorioPerformance"),
                   [](Workstation& w) { return new TfrmRelatorioPerformance(w); });

@@ -4,12 +4,10 @@
 #include "gui/app/opening_combo_box.h"
 #include "gui/app/report_preview.h"
 #include "gui/app/workstation.h"
-#include "print/list_report.h"
 #include "route_range_picker.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QPrinter>
 #include <QPushButton>
 
 namespace tarvelo::gui {
@@ -18,8 +16,8 @@ namespace {
 const QString kOnde = QStringLiteral(" ao gerar o relatório.");
 }
 
-ListReportWindow::ListReportWindow(Workstation& workstation, const QString& name, reports::Rol rol,
-                                   QWidget* parent)
+ListReportWindow::ListReportWindow(Workstation& workstation, const QString& name,
+                                   std::optional<reports::Rol> rol, QWidget* parent)
     : TfrmBaseClient(workstation, name, parent)
     , m_rol(rol)
 {
@@ -42,7 +40,8 @@ QPushButton* ListReportWindow::addButton(const QString& text, const char* name)
 
 std::optional<reports::SelecaoLista> ListReportWindow::selecao()
 {
-    const auto validada = reports::ValidarLista(m_rol, escolha());
+    const auto validada =
+        m_rol ? reports::ValidarLista(*m_rol, escolha()) : reports::ValidarGrupoERotas(escolha());
     if (const QString* mensagem = std::get_if<QString>(&validada)) {
         workstation().prompter().information(*mensagem);
         return std::nullopt;
@@ -50,14 +49,19 @@ std::optional<reports::SelecaoLista> ListReportWindow::selecao()
     return std::get<reports::SelecaoLista>(validada);
 }
 
-void ListReportWindow::imprimir()
+std::optional<reports::FonteLista> ListReportWindow::montarLista()
 {
     const auto s = selecao();
-    if (!s)
-        return;
+    if (!s || !m_rol)
+        return std::nullopt;
+    return reports::MontarLista(workstation().db(), *m_rol, *s);
+}
+
+void ListReportWindow::imprimir()
+{
     try {
-        const reports::FonteLista lista = reports::MontarLista(workstation().db(), m_rol, *s);
-        showListPreview(lista, this);
+        if (const auto lista = montarLista())
+            showListPreview(*lista, this);
     } catch (const data::DatabaseError& e) {
         workstation().showDatabaseError(kOnde, e);
     }
@@ -65,16 +69,16 @@ void ListReportWindow::imprimir()
 
 void ListReportWindow::exportarCsv()
 {
-    const auto s = selecao();
-    if (!s)
-        return;
-    const QString arquivo =
-        workstation().chooseSaveFile(this, QStringLiteral("Arquivo CSV"), QStringLiteral("CSV (*.csv)"));
-    if (arquivo.isEmpty())
-        return;
     try {
+        const auto lista = montarLista();
+        if (!lista)
+            return;
+        const QString arquivo =
+            workstation().chooseSaveFile(this, QStringLiteral("Arquivo CSV"), QStringLiteral("CSV (*.csv)"));
+        if (arquivo.isEmpty())
+            return;
         QString erro;
-        if (!reports::EscreverCsv(reports::MontarLista(workstation().db(), m_rol, *s), arquivo, &erro))
+        if (!reports::EscreverCsv(*lista, arquivo, &erro))
             workstation().prompter().error(erro);
         else
             workstation().prompter().information(
@@ -122,7 +126,7 @@ TfrmRelatorioApoio::TfrmRelatorioApoio(Workstation& workstation, int numero, QWi
 {
     clientLayout()->addWidget(m_faixa);
     clientLayout()->addStretch(1);
-    if (rol() == reports::Rol::EntregaConta) {
+    if (modo(numero).rol == reports::Rol::EntregaConta) {
         QPushButton* arquivo = addButton(QStringLiteral("&Arquivo"), "btnArquivo");
         connect(arquivo, &QPushButton::clicked, this, &TfrmRelatorioApoio::gerarArquivo);
     }

@@ -14,12 +14,13 @@ namespace tarvelo::gui {
 class ListReportWindow : public TfrmBaseClient {
     Q_OBJECT
 public:
-    ListReportWindow(Workstation& workstation, const QString& name, reports::Rol rol,
+    ListReportWindow(Workstation& workstation, const QString& name, std::optional<reports::Rol> rol,
                      QWidget* parent = nullptr);
 
 protected:
     virtual reports::ListaEscolhida escolha() const = 0;
-    reports::Rol rol() const { return m_rol; }
+    // The list the boxes select, or nothing after the window's message.
+    virtual std::optional<reports::FonteLista> montarLista();
     // The checked selection, or nothing after the window's message.
     std::optional<reports::SelecaoLista> selecao();
     // A button beside "Imprimir" and "CSV".
@@ -29,7 +30,7 @@ private:
     void imprimir();
     void exportarCsv();
 
-    reports::Rol m_rol;
+    std::optional<reports::Rol> m_rol;
 };
 
 class OpeningComboBox;
