@@ -5,15 +5,13 @@
 #include "core/billing/rounding.h"
 #include "core/data/database.h"
 #include "core/data/sql_query.h"
+#include "list_parts.h"
 
 namespace tarvelo::reports {
 
-namespace {
+using lista::mes;
 
-QString mes(const QDate& d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("MM/yyyy")) : QString();
-}
+namespace {
 
 QString somas()
 {
@@ -63,8 +61,7 @@ std::variant<SelecaoResumo, QString> ValidarResumo(OpcaoResumo opcao, const QStr
     if (!numero)
         return QStringLiteral("Selecionar o grupo.");
     if (opcao == OpcaoResumo::RotasNaReferencia) {
-        const QString texto = referencia.trimmed();
-        s.referencia = QDate(texto.mid(3, 4).toInt(), texto.left(2).toInt(), 1);
+        s.referencia = lista::mesDoTexto(referencia);
         if (!s.referencia.isValid())
             return QStringLiteral("Selecionar a referência.");
     }
@@ -178,23 +175,15 @@ std::vector<Grafico> GraficosResumo(const ResumoFaturamento& resumo)
 std::vector<int> GruposMedidos(data::Database& db)
 {
     data::SqlQuery q(db, QStringLiteral("select distinct md_grupo from medicao order by md_grupo desc"));
-    q.exec();
-    std::vector<int> grupos;
-    while (q.next())
-        grupos.push_back(q.toInt(0));
-    return grupos;
+    return lista::inteiros(q);
 }
 
 QStringList ReferenciasDoGrupo(data::Database& db, int grupo)
 {
     data::SqlQuery q(db, QStringLiteral("select distinct md_referencia from medicao where md_grupo = :g "
                                         "order by md_referencia desc"));
-    q.bind(QStringLiteral(":g"), grupo).exec();
-    QStringList meses;
-    while (q.next())
-        meses << mes(q.toDate(0));
-    meses.removeDuplicates();
-    return meses;
+    q.bind(QStringLiteral(":g"), grupo);
+    return lista::meses(q);
 }
 
 } // namespace tarvelo::reports

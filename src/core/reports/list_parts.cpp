@@ -18,6 +18,31 @@ QString mes(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("MM/yyyy")) : QString();
 }
 
+QDate mesDoTexto(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QDate() : QDate(t.mid(3, 4).toInt(), t.left(2).toInt(), 1);
+}
+
+std::vector<int> inteiros(data::SqlQuery& q)
+{
+    q.exec();
+    std::vector<int> lista;
+    while (q.next())
+        lista.push_back(q.toInt(0));
+    return lista;
+}
+
+QStringList meses(data::SqlQuery& q)
+{
+    q.exec();
+    QStringList lista;
+    while (q.next())
+        lista << mes(q.toDate(0));
+    lista.removeDuplicates();
+    return lista;
+}
+
 QString inteiro(const data::SqlQuery& q, const char* coluna)
 {
     const int c = q.column(coluna);

@@ -22,6 +22,10 @@ extern const QString kSeparador;
 
 QString data(const data::SqlQuery& q, const char* coluna); // dd/MM/yyyy, blank when null
 QString mes(const QDate& d);                               // MM/yyyy
+QDate mesDoTexto(const QString& texto); // "MM/yyyy" to the month's first day; invalid when not a month
+// Runs a statement and reads its first column: numbers, or months as "MM/yyyy" (repeats dropped).
+std::vector<int> inteiros(data::SqlQuery& q);
+QStringList meses(data::SqlQuery& q);
 QString inteiro(const data::SqlQuery& q, const char* coluna);
 // The code's text for the operator, from `tabelas`; a code with none shows blank.
 QString juncaoDescricao(const char* alias, const char* tabela, const char* campo, const char* origem);

@@ -77,8 +77,7 @@ QDate InicioDosSeisMeses(const QDate& ultimaReferencia);
 FonteLista GradePerformance(const ResultadoPerformance& resultado, const SelecaoPerformance& selecao);
 FonteLista RelatorioPerformance(const ResultadoPerformance& resultado, const SelecaoPerformance& selecao);
 
-// What the combos offer.
-QStringList ReferenciasMedidas(data::Database& db); // newest first
+// What the combos offer (the measured months: ReferenciasDeMedicao).
 std::vector<int> GruposPerformance(data::Database& db, OpcaoPerformance opcao, const QDate& referencia);
 std::vector<int> RotasPerformance(data::Database& db, OpcaoPerformance opcao, int grupo);
 QStringList AgentesPerformance(data::Database& db); // "007 · NAME"

@@ -43,25 +43,14 @@ QString rotasOferecidas(Rol rol)
     return QStringLiteral("R.rt_ind_leitura >= 3");
 }
 
-std::vector<int> numeros(data::SqlQuery& q)
-{
-    q.exec();
-    std::vector<int> lista;
-    while (q.next())
-        lista.push_back(q.toInt(0));
-    return lista;
-}
-
 } // namespace
 
 std::variant<SelecaoLista, QString> ValidarLista(Rol rol, const ListaEscolhida& escolha)
 {
     SelecaoLista selecao;
     if (rol == Rol::Medicao) {
-        const QString texto = escolha.referencia.trimmed();
-        // "MM/yyyy": characters 4 to 7 are the year, 1 to 2 the month.
-        selecao.referencia = QDate(texto.mid(3, 4).toInt(), texto.left(2).toInt(), 1);
-        if (texto.isEmpty() || !selecao.referencia.isValid())
+        selecao.referencia = lista::mesDoTexto(escolha.referencia);
+        if (!selecao.referencia.isValid())
             return QStringLiteral("Selecionar a referência.");
         return selecao;
     }
@@ -116,7 +105,7 @@ std::vector<int> GruposDaLista(data::Database& db, Rol rol)
     data::SqlQuery q(db,
                      QStringLiteral("select distinct R.rt_grupo from roteiros R where %1 order by R.rt_grupo")
                          .arg(rotasOferecidas(rol)));
-    return numeros(q);
+    return lista::inteiros(q);
 }
 
 std::vector<int> RotasDaLista(data::Database& db, Rol rol, int grupo)
@@ -126,7 +115,7 @@ std::vector<int> RotasDaLista(data::Database& db, Rol rol, int grupo)
                                     "order by R.rt_rota")
                          .arg(rotasOferecidas(rol)));
     q.bind(QStringLiteral(":g"), grupo);
-    return numeros(q);
+    return lista::inteiros(q);
 }
 
 QStringList OpcoesDeOcorrencia(data::Database& db)
@@ -157,12 +146,7 @@ QStringList ReferenciasDeMedicao(data::Database& db)
 {
     data::SqlQuery q(
         db, QStringLiteral("select distinct md_referencia from medicao order by md_referencia desc"));
-    q.exec();
-    QStringList meses;
-    while (q.next())
-        meses << mes(q.toDate(0));
-    meses.removeDuplicates();
-    return meses;
+    return lista::meses(q);
 }
 
 } // namespace tarvelo::reports

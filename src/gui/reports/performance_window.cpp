@@ -154,7 +154,7 @@ void TfrmRelatorioPerformance::mudarOpcao()
 void TfrmRelatorioPerformance::abrirReferencias()
 {
     try {
-        encher(m_referencia, reports::ReferenciasMedidas(workstation().db()));
+        encher(m_referencia, reports::ReferenciasDeMedicao(workstation().db()));
     } catch (const data::DatabaseError& e) {
         workstation().showDatabaseError(kOnde, e);
     }

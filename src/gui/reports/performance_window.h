@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reports/performance.h"
+#include "core/reports/support_lists.h"
 #include "gui/app/base_client.h"
 
 class QComboBox;
