@@ -2,6 +2,7 @@
 
 #include "core/data/database_error.h"
 #include "core/reports/field_bill_reconciliation.h"
+#include "core/reports/performance.h"
 #include "core/reports/reception_findings.h"
 #include "core/reports/route_summary.h"
 #include "print/emission_run.h"
@@ -51,6 +52,28 @@ int reconciliation(CliContext& context, CliSession& session, const ReportOptions
     QString error;
     if (!print::writePdf(reports::ListaConciliacao(
                              reports::ConciliarContasDeCampo(session.db(), *options.group), *options.group),
+                         pdf, &error))
+        return context.fail(error);
+    return kExitOk;
+}
+
+// The performance report: a group's month (--reference), a route's history
+// (--routes R) or, with neither, the cycle in progress. The agent and the
+// reading-times options are `performance --pdf`.
+int performance(CliContext& context, CliSession& session, const ReportOptions& options, const QString& pdf)
+{
+    using reports::OpcaoPerformance;
+    const OpcaoPerformance opcao = !options.reference.isEmpty() ? OpcaoPerformance::Referencia
+                                   : !options.routes.todas      ? OpcaoPerformance::Rota
+                                                                : OpcaoPerformance::Recepcao;
+    const auto selecao = reports::ValidarPerformance(
+        opcao, options.reference, options.group ? QString::number(*options.group) : QString(),
+        options.routes.inicial, QString());
+    if (const QString* mensagem = std::get_if<QString>(&selecao))
+        return context.fail(*mensagem);
+    const auto& s = std::get<reports::SelecaoPerformance>(selecao);
+    QString error;
+    if (!print::writePdf(reports::RelatorioPerformance(reports::PesquisarPerformance(session.db(), s), s),
                          pdf, &error))
         return context.fail(error);
     return kExitOk;
@@ -109,6 +132,7 @@ const std::map<QString, Report>& reportsByKind()
             {QStringLiteral("reception-findings"), receptionFindings},
             {QStringLiteral("route-summary"), routeSummary},
             {QStringLiteral("reconciliation"), reconciliation},
+            {QStringLiteral("performance"), performance},
             {QStringLiteral("bills"), emission(reports::Documento::Contas)},
             {QStringLiteral("second-copies"), emission(reports::Documento::SegundasVias)},
             {QStringLiteral("notices"), emission(reports::Documento::Avisos)},

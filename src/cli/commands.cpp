@@ -79,7 +79,7 @@ const std::vector<Command>& commands()
          "[--occurrence all|not-billed|except-normal|CODE] [--reference MM/YYYY]: a report to PDF "
          "(reception-findings, route-summary, bills, second-copies, notices, notifications, critique-list, "
          "agent-sheet, monitor-sheet, delivery-list, field-cuts, fraud, occurrences, cadastral-changes, "
-         "measurement)",
+         "measurement, performance, reconciliation)",
          runPrint},
         {"export",
          "KIND --csv FILE [--group G] [--routes A-B] [...]: a list as CSV (the kinds of print's lists); "

@@ -413,6 +413,8 @@ TEST_F(CliTest, PrintingAndExportingReportWhatTheyDid)
     EXPECT_EQ(noMonth2.exitCode, 1);
     EXPECT_EQ(noMonth2.err.trimmed(), "Selecionar a referência.");
     EXPECT_EQ(cli({"performance", "--reception", "--group", group}).exitCode, 0);
+    EXPECT_EQ(cli({"print", "performance", "--group", group, "--routes", "1", "--pdf", pdf}).exitCode, 0);
+    EXPECT_TRUE(test::pdfText(pdf, 1).contains("Histórico da Rota"));
 }
 
 } // namespace
