@@ -43,6 +43,7 @@ TEST_F(DadosClienteWindowTest, AScannedBillOfThisMonthShowsItsSetAndDetails)
 {
     QWidget* window = open();
     ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->findChild<QTableWidget*>("grdHistóricos")->isVisible());
     scan(window, QDate(2026, 12, 1));
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('|').toStdString();
     auto* principal = window->findChild<QTableWidget*>("grdPrincipal");

@@ -49,6 +49,8 @@ TEST_F(SupervisorWindowsTest, TheGeneralSummaryShowsItsGridAndChartsAndSavesACha
     ASSERT_NE(window, nullptr);
     auto* tabs = window->findChild<QTabWidget*>("pgcResumo");
     EXPECT_EQ(tabs->count(), 1);
+    // The result is nowhere before a search (not lying over the title either).
+    EXPECT_FALSE(window->findChild<QTableWidget*>("grdResumo")->isVisible());
     click(window, "btnPesquisar");
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(1), "Histórico de Faturamento Geral");

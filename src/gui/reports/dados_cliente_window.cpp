@@ -99,6 +99,7 @@ TfrmDadosCliente::TfrmDadosCliente(Workstation& workstation, QWidget* parent)
     for (const char* titulo : kAbasDetalhe) {
         QTableWidget* g = grade(this, titulo);
         g->setObjectName(QStringLiteral("grd") + QString::fromUtf8(titulo));
+        g->hide(); // until a member's details put it in its tab
         m_detalhes.push_back(g);
         m_paginas.push_back(g);
     }

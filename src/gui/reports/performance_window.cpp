@@ -107,6 +107,7 @@ TfrmRelatorioPerformance::TfrmRelatorioPerformance(Workstation& workstation, QWi
     resultado->addLayout(visao);
     resultado->addWidget(m_grade, 1);
     clientLayout()->addWidget(m_abas, 1);
+    m_resultado->hide(); // until a search puts it in its tab
     bottomLayout()->insertWidget(0, m_imprimir);
 
     connect(m_referencia, &OpeningComboBox::opening, this, &TfrmRelatorioPerformance::abrirReferencias);

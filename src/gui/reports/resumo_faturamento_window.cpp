@@ -85,6 +85,7 @@ TfrmRelatorioResFat::TfrmRelatorioResFat(Workstation& workstation, QWidget* pare
     resultado->addWidget(m_vista, 1);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     clientLayout()->addWidget(m_abas, 1);
+    m_resultado->hide(); // until a search puts it in its tab
 
     connect(m_grupo, &OpeningComboBox::opening, this, &TfrmRelatorioResFat::abrirGrupos);
     connect(m_grupo, &QComboBox::currentIndexChanged, this, [this] { m_referencia->clear(); });
