@@ -21,16 +21,23 @@ struct ValoresConta {
 };
 const char* const kLinhas[] = {"Água", "Esgoto", "Serviços", "Créditos", "Redução", "Impostos"};
 
-std::map<int, ValoresConta> lerValores(data::Database& db, int grupo, int rota)
+// The bill values of the route's connections: those calculated and printed in
+// the field, or every connection of the route.
+std::map<int, ValoresConta> lerValores(data::Database& db, int grupo, int rota, bool soImpressasEmCampo)
 {
     data::SqlQuery q(
-        db, QStringLiteral("select dg_matricula, coalesce(dg_valor_agua, 0), coalesce(dg_valor_esgoto, 0), "
-                           "coalesce(dg_valor_servico, 0), coalesce(dg_valor_credito, 0), "
-                           "coalesce(dg_valor_devolucao, 0), coalesce(dg_valor_ir, 0) + "
-                           "coalesce(dg_valor_csll, 0) + coalesce(dg_valor_pis, 0) + "
-                           "coalesce(dg_valor_cofins, 0) from descarga where dg_grupo = :g "
-                           "and dg_rota = :r and dg_flag_calculada = 'S' and dg_flag_emitida = 'S' "
-                           "order by dg_matricula"));
+        db, QStringLiteral(
+                "select D.dg_matricula, coalesce(D.dg_valor_agua, 0), coalesce(D.dg_valor_esgoto, 0), "
+                "coalesce(D.dg_valor_servico, 0), coalesce(D.dg_valor_credito, 0), "
+                "coalesce(D.dg_valor_devolucao, 0), coalesce(D.dg_valor_ir, 0) + "
+                "coalesce(D.dg_valor_csll, 0) + coalesce(D.dg_valor_pis, 0) + "
+                "coalesce(D.dg_valor_cofins, 0), "
+                "case when C.cg_matricula_pai > 0 then C.cg_matricula_pai else D.dg_matricula end "
+                "from descarga D left join carga C on C.cg_grupo = D.dg_grupo and C.cg_rota = D.dg_rota "
+                "and C.cg_matricula = D.dg_matricula where D.dg_grupo = :g and D.dg_rota = :r%1")
+                .arg(soImpressasEmCampo
+                         ? QStringLiteral(" and D.dg_flag_calculada = 'S' and D.dg_flag_emitida = 'S'")
+                         : QString()));
     q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
     std::map<int, ValoresConta> valores;
     while (q.next()) {
@@ -51,28 +58,14 @@ RotaConciliada conciliar(data::Database& db, billing::BillingEngine& engine, int
 {
     RotaConciliada r;
     r.rota = rota;
-    const std::map<int, ValoresConta> campo = lerValores(db, grupo, rota);
+    const std::map<int, ValoresConta> campo = lerValores(db, grupo, rota, true);
     std::map<int, ValoresConta> escritorio;
     {
         data::Transaction recalculo(db);
         for (const auto& [matricula, valores] : campo)
             engine.CalcularConta(matricula, grupo, rota);
         // Read inside the transaction: the office's values exist only until it rolls back.
-        data::SqlQuery q(db, QStringLiteral("select dg_matricula, coalesce(dg_valor_agua, 0), "
-                                            "coalesce(dg_valor_esgoto, 0), coalesce(dg_valor_servico, 0), "
-                                            "coalesce(dg_valor_credito, 0), coalesce(dg_valor_devolucao, 0), "
-                                            "coalesce(dg_valor_ir, 0) + coalesce(dg_valor_csll, 0) + "
-                                            "coalesce(dg_valor_pis, 0) + coalesce(dg_valor_cofins, 0) "
-                                            "from descarga where dg_grupo = :g and dg_rota = :r"));
-        q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
-        while (q.next())
-            if (campo.count(q.toInt(0))) {
-                ValoresConta v;
-                for (int i = 0; i < 6; ++i)
-                    v.linhas[i] = q.toDouble(i + 1);
-                escritorio.emplace(q.toInt(0), v);
-            }
-        q.raw().finish();
+        escritorio = lerValores(db, grupo, rota, false);
         recalculo.rollback();
     }
     for (const auto& [matricula, valores] : campo) {
