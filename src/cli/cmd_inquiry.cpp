@@ -2,24 +2,9 @@
 
 #include "core/data/database_error.h"
 #include "core/reports/customer_inquiry.h"
+#include "report_options.h"
 
 namespace tarvelo::cli {
-
-namespace {
-
-void printSection(QTextStream& out, const reports::FonteLista& list)
-{
-    out << "\n[" << list.titulo << "]\n";
-    QStringList captions;
-    for (const reports::ColunaLista& c : list.colunas)
-        captions << c.titulo;
-    out << captions.join(QLatin1Char('\t')) << '\n';
-    list.linhas([&out](const QStringList& row) { out << row.join(QLatin1Char('\t')) << '\n'; });
-    if (!list.fechamento.isEmpty())
-        out << list.fechamento << '\n';
-}
-
-} // namespace
 
 int runInquiry(CliContext& context)
 {
@@ -69,8 +54,10 @@ int runInquiry(CliContext& context)
             const reports::DetalhesCliente d =
                 reports::DetalharCliente(session->db(), conjunto.grupo, conjunto.rota, m.matricula);
             for (const reports::FonteLista* section :
-                 {&d.historico, &d.servicos, &d.documentos, &d.leituras, &d.valores})
-                printSection(context.out, *section);
+                 {&d.historico, &d.servicos, &d.documentos, &d.leituras, &d.valores}) {
+                context.out << "\n[" << section->titulo << "]\n";
+                printList(context.out, *section);
+            }
         }
         return kExitOk;
     } catch (const data::DatabaseError& e) {

@@ -2,6 +2,7 @@
 
 #include "core/data/database_error.h"
 #include "core/reports/field_bill_reconciliation.h"
+#include "report_options.h"
 
 namespace tarvelo::cli {
 
@@ -28,12 +29,7 @@ int runReconcile(CliContext& context)
         QString error;
         if (!csv.isEmpty() && !reports::EscreverCsv(list, csv, &error))
             return context.fail(error);
-        QStringList captions;
-        for (const reports::ColunaLista& c : list.colunas)
-            captions << c.titulo;
-        context.out << captions.join(QLatin1Char('\t')) << '\n';
-        list.linhas(
-            [&context](const QStringList& row) { context.out << row.join(QLatin1Char('\t')) << '\n'; });
+        printList(context.out, list);
         for (const reports::RotaConciliada& r : routes)
             if (!r.divergentes.empty())
                 return kExitFailed; // the differences are the report: stdout has them

@@ -4,6 +4,7 @@
 #include "core/reports/billing_summary.h"
 #include "core/reports/performance.h"
 #include "print/list_report.h"
+#include "report_options.h"
 
 namespace tarvelo::cli {
 
@@ -17,14 +18,8 @@ int deliver(CliContext& context, const reports::FonteLista& list, const QString&
         return context.fail(error);
     if (!pdf.isEmpty() && !print::writePdf(list, pdf, &error))
         return context.fail(error);
-    if (csv.isEmpty() && pdf.isEmpty()) {
-        QStringList captions;
-        for (const reports::ColunaLista& c : list.colunas)
-            captions << c.titulo;
-        context.out << captions.join(QLatin1Char('\t')) << '\n';
-        list.linhas(
-            [&context](const QStringList& row) { context.out << row.join(QLatin1Char('\t')) << '\n'; });
-    }
+    if (csv.isEmpty() && pdf.isEmpty())
+        printList(context.out, list);
     return kExitOk;
 }
 

@@ -91,6 +91,17 @@ bool readReportOptions(const CliContext& context, const QCommandLineParser& pars
            readOccurrence(context, parser, options.occurrence);
 }
 
+void printList(QTextStream& out, const reports::FonteLista& list)
+{
+    QStringList captions;
+    for (const reports::ColunaLista& c : list.colunas)
+        captions << c.titulo;
+    out << captions.join(QLatin1Char('\t')) << '\n';
+    list.linhas([&out](const QStringList& row) { out << row.join(QLatin1Char('\t')) << '\n'; });
+    if (!list.fechamento.isEmpty())
+        out << list.fechamento << '\n';
+}
+
 const std::map<QString, reports::Rol>& listKinds()
 {
     static const std::map<QString, reports::Rol> kinds = {

@@ -28,6 +28,9 @@ bool readReportOptions(const CliContext& context, const QCommandLineParser& pars
 // The support lists by their command-line kind.
 const std::map<QString, reports::Rol>& listKinds();
 
+// A list on stdout: its captions, then its rows, tab separated, then its closing line.
+void printList(QTextStream& out, const reports::FonteLista& list);
+
 // The list's selection checked as its window checks it.
 std::variant<reports::SelecaoLista, QString> listSelection(reports::Rol rol, const ReportOptions& options);
 

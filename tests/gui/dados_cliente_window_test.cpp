@@ -18,10 +18,7 @@ protected:
              "cg_referencia, "
              "cg_nome) values (5, 1, 100, 100, 1, '2026-12-01 00:00:00', 'PAI'), "
              "(5, 1, 101, 100, 2, '2026-12-01 00:00:00', 'FILHO')");
-        mainWindow().show();
-        mainWindow().despachar("frmDadosCliente");
-        settle();
-        return openWindow("frmDadosCliente");
+        return openEntry("frmDadosCliente");
     }
 
     // A barcode scanner types the digits and Enter, as a keyboard would.

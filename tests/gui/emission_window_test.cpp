@@ -15,22 +15,6 @@ namespace {
 
 class EmissionWindowTest : public GuiTest {
 protected:
-    QWidget* open(const QString& entry)
-    {
-        mainWindow().show();
-        mainWindow().despachar(entry);
-        settle();
-        return openWindow(entry);
-    }
-
-    static void chooseGroup(QWidget* window, int group)
-    {
-        auto* grupos = window->findChild<OpeningComboBox*>("cmbGrupo");
-        Q_EMIT grupos->opening();
-        grupos->setCurrentIndex(grupos->findText(QString::number(group)));
-        settle();
-    }
-
     // Presses "Imprimir" and closes the print preview once it has laid the pages out.
     bool printThroughPreview(QWidget* window)
     {
@@ -50,7 +34,7 @@ TEST_F(EmissionWindowTest, ChecksTheSelectionInOrderBeforeAnythingPrints)
 {
     const int group = test::cycleDemoGroup(db(), environment().settings(), 3, 150);
     ASSERT_GT(group, 0);
-    QWidget* window = open("frmEmiteConta1");
+    QWidget* window = openEntry("frmEmiteConta1");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(qobject_cast<TfrmEmiteConta*>(window)->captionPanelTop(), "Emissão de Contas");
     EXPECT_EQ(qobject_cast<TfrmEmiteConta*>(window)->captionLabelVersion(), "Versão 8.1");
@@ -80,7 +64,7 @@ TEST_F(EmissionWindowTest, SecondCopiesLeftOutAreListedWhenThePreviewCloses)
     const int leftOut = scalar("select count(*) from segundas_vias where sv_codigo_barras = "
                                "'00000000000000000000000000000000000000000000'")
                             .toInt();
-    QWidget* window = open("frmEmiteConta2");
+    QWidget* window = openEntry("frmEmiteConta2");
     ASSERT_NE(window, nullptr);
     chooseGroup(window, group);
     window->findChild<QCheckBox*>("chkTodasRotas")->setChecked(true);
@@ -93,7 +77,7 @@ TEST_F(EmissionWindowTest, SecondCopiesLeftOutAreListedWhenThePreviewCloses)
 
 TEST_F(EmissionWindowTest, DebtLettersOfferNoticesOrNotificationsAndStartAtNotifications)
 {
-    QWidget* window = open("frmEmiteConta3");
+    QWidget* window = openEntry("frmEmiteConta3");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(qobject_cast<TfrmEmiteConta*>(window)->captionPanelTop(), "Emissão de Avisos / Notificações");
     EXPECT_TRUE(window->findChild<QRadioButton*>("rbNotificacoes")->isChecked());

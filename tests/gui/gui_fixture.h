@@ -4,6 +4,7 @@
 #include "core/app/logo_file.h"
 #include "core/app/session.h"
 #include "gui/app/main_window.h"
+#include "gui/app/opening_combo_box.h"
 #include "gui/app/workstation.h"
 #include "support/scripted_prompter.h"
 #include "support/test_database.h"
@@ -86,6 +87,25 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
+    }
+
+    // Opens an entry's window from the shown main window, as the menu would.
+    QWidget* openEntry(const QString& entry)
+    {
+        mainWindow().show();
+        mainWindow().despachar(entry);
+        settle();
+        return openWindow(entry);
+    }
+
+    // Picks a group in a window's group list, refilled as the operator opens it.
+    static void chooseGroup(QWidget* window, int group)
+    {
+        auto* groups = window->findChild<OpeningComboBox*>("cmbGrupo");
+        ASSERT_NE(groups, nullptr);
+        Q_EMIT groups->opening();
+        groups->setCurrentIndex(groups->findText(QString::number(group)));
+        settle();
     }
 
     // Presses a window's button as the operator would: it must be there and shown.

@@ -14,22 +14,6 @@ namespace {
 
 class ListWindowsTest : public GuiTest {
 protected:
-    QWidget* open(const QString& entry)
-    {
-        mainWindow().show();
-        mainWindow().despachar(entry);
-        settle();
-        return openWindow(entry);
-    }
-
-    static void chooseGroup(QWidget* window, int group)
-    {
-        auto* grupos = window->findChild<OpeningComboBox*>("cmbGrupo");
-        Q_EMIT grupos->opening();
-        grupos->setCurrentIndex(grupos->findText(QString::number(group)));
-        settle();
-    }
-
     // Files the operator "names" in the save dialog, in order.
     void answerSaveDialogsWith(QString file)
     {
@@ -46,7 +30,7 @@ TEST_F(ListWindowsTest, TheDeliveryListWritesItsFileAndItsCsv)
 {
     const int group = test::cycleDemoGroup(db(), environment().settings(), 2, 120);
     ASSERT_GT(group, 0);
-    QWidget* window = open("frmRelatorioApoio4");
+    QWidget* window = openEntry("frmRelatorioApoio4");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(qobject_cast<TfrmRelatorioApoio*>(window)->captionPanelTop(), "Rol de Entrega Conta");
     EXPECT_EQ(qobject_cast<TfrmRelatorioApoio*>(window)->captionLabelVersion(), "Versão 8.0");
@@ -77,7 +61,7 @@ TEST_F(ListWindowsTest, TheDeliveryListWritesItsFileAndItsCsv)
 TEST_F(ListWindowsTest, OnlyTheDeliveryListHasAFileButton)
 {
     for (int mode : {1, 2, 3, 5, 6, 7}) {
-        QWidget* window = open(QString("frmRelatorioApoio%1").arg(mode));
+        QWidget* window = openEntry(QString("frmRelatorioApoio%1").arg(mode));
         ASSERT_NE(window, nullptr) << mode;
         EXPECT_EQ(window->findChild<QPushButton*>("btnArquivo"), nullptr) << mode;
         EXPECT_NE(window->findChild<QPushButton*>("btnCsv"), nullptr) << mode;
@@ -88,7 +72,7 @@ TEST_F(ListWindowsTest, OnlyTheDeliveryListHasAFileButton)
 
 TEST_F(ListWindowsTest, OccurrencesStartAtAllAndTheMeasurementNeedsAMonth)
 {
-    QWidget* occurrences = open("frmRelatorioOcorrencia");
+    QWidget* occurrences = openEntry("frmRelatorioOcorrencia");
     ASSERT_NE(occurrences, nullptr);
     auto* choice = occurrences->findChild<QComboBox*>("cmbOcorrencia");
     ASSERT_GE(choice->count(), 3);
@@ -96,7 +80,7 @@ TEST_F(ListWindowsTest, OccurrencesStartAtAllAndTheMeasurementNeedsAMonth)
     EXPECT_EQ(choice->itemText(1), "Não Faturado · 0");
     EXPECT_EQ(choice->itemText(2), "Exceto Leitura Normal (71)");
 
-    QWidget* measurement = open("frmRelatorioMedicao");
+    QWidget* measurement = openEntry("frmRelatorioMedicao");
     ASSERT_NE(measurement, nullptr);
     click(measurement, "btnImprimir");
     EXPECT_EQ(prompter.messages(), QStringList{"Selecionar a referência."});
@@ -113,7 +97,7 @@ TEST_F(ListWindowsTest, TheReconciliationIsOnTheReportsMenuAfterTheBillingSummar
     ASSERT_GT(at, 0);
     EXPECT_EQ(items[at - 1]->objectName(), "frmRelatorioResFat");
 
-    QWidget* window = open("frmConciliacao");
+    QWidget* window = openEntry("frmConciliacao");
     ASSERT_NE(window, nullptr);
     click(window, "btnImprimir");
     EXPECT_EQ(prompter.messages(), QStringList{"Informar o grupo."});

@@ -33,19 +33,11 @@ protected:
                 q.bind(":r", route).bind(":m", month).bind(":d", month.addDays(14)).exec();
             }
     }
-
-    QWidget* open(const QString& entry)
-    {
-        mainWindow().show();
-        mainWindow().despachar(entry);
-        settle();
-        return openWindow(entry);
-    }
 };
 
 TEST_F(SupervisorWindowsTest, TheGeneralSummaryShowsItsGridAndChartsAndSavesAChart)
 {
-    QWidget* window = open("frmRelatorioResFat");
+    QWidget* window = openEntry("frmRelatorioResFat");
     ASSERT_NE(window, nullptr);
     auto* tabs = window->findChild<QTabWidget*>("pgcResumo");
     EXPECT_EQ(tabs->count(), 1);
@@ -75,23 +67,19 @@ TEST_F(SupervisorWindowsTest, TheGeneralSummaryShowsItsGridAndChartsAndSavesACha
     window->findChild<QRadioButton*>("rbRota")->setChecked(true);
     EXPECT_EQ(tabs->count(), 1);
     click(window, "btnPesquisar");
-    auto* grupos = window->findChild<OpeningComboBox*>("cmbGrupo");
-    Q_EMIT grupos->opening();
-    grupos->setCurrentIndex(grupos->findText("7"));
+    chooseGroup(window, 7);
     click(window, "btnPesquisar");
     EXPECT_EQ(prompter.messages(), (QStringList{"Selecionar o grupo.", "Selecionar a referência."}));
 }
 
 TEST_F(SupervisorWindowsTest, PerformanceViewsHideColumnsAndPrintAppearsAfterASearch)
 {
-    QWidget* window = open("frmRelatorioPerformance");
+    QWidget* window = openEntry("frmRelatorioPerformance");
     ASSERT_NE(window, nullptr);
     auto* print = window->findChild<QPushButton*>("btnImprimir");
     EXPECT_FALSE(print->isVisibleTo(window));
     window->findChild<QRadioButton*>("rbOpcao2")->setChecked(true);
-    auto* grupos = window->findChild<OpeningComboBox*>("cmbGrupo");
-    Q_EMIT grupos->opening();
-    grupos->setCurrentIndex(grupos->findText("7"));
+    chooseGroup(window, 7);
     auto* rotas = window->findChild<OpeningComboBox*>("cmbRota");
     Q_EMIT rotas->opening();
     rotas->setCurrentIndex(rotas->findText("2"));

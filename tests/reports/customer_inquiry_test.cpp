@@ -1,17 +1,13 @@
 #include "core/billing/barcode.h"
 #include "core/data/sql_query.h"
 #include "core/reports/customer_inquiry.h"
+#include "support/list_rows.h"
 #include "support/test_database.h"
 
 namespace tarvelo::reports {
 namespace {
 
-std::vector<QStringList> rowsOf(const FonteLista& lista)
-{
-    std::vector<QStringList> rows;
-    lista.linhas([&rows](const QStringList& row) { rows.push_back(row); });
-    return rows;
-}
+using test::rowsOf;
 
 // Group 5, route 1, December 2026: parent 100 with children 101 and 102, and 200 alone.
 class CustomerInquiryTest : public test::DatabaseTest {

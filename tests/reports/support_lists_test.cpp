@@ -2,6 +2,7 @@
 #include "core/reports/support_lists.h"
 #include "print/list_report.h"
 #include "support/demo_group.h"
+#include "support/list_rows.h"
 #include "support/pdf_reading.h"
 #include "support/test_database.h"
 
@@ -11,13 +12,7 @@
 namespace tarvelo::reports {
 namespace {
 
-// Every row a list sends, as it would print.
-std::vector<QStringList> rowsOf(const FonteLista& lista)
-{
-    std::vector<QStringList> rows;
-    lista.linhas([&rows](const QStringList& row) { rows.push_back(row); });
-    return rows;
-}
+using test::rowsOf;
 
 QStringList captions(const FonteLista& lista)
 {
