@@ -6,13 +6,12 @@
 #include "gui/app/workstation.h"
 #include "list_grid.h"
 #include "print/list_report.h"
+#include "search_tabs.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -50,7 +49,6 @@ QStringList numeros(const std::vector<int>& lista)
 
 TfrmRelatorioPerformance::TfrmRelatorioPerformance(Workstation& workstation, QWidget* parent)
     : TfrmBaseClient(workstation, QStringLiteral("frmRelatorioPerformance"), parent)
-    , m_abas(new QTabWidget(this))
     , m_referencia(new OpeningComboBox(this))
     , m_grupo(new OpeningComboBox(this))
     , m_rota(new OpeningComboBox(this))
@@ -60,7 +58,6 @@ TfrmRelatorioPerformance::TfrmRelatorioPerformance(Workstation& workstation, QWi
     , m_visao(new QComboBox(this))
     , m_grade(new QTableWidget(this))
 {
-    m_abas->setObjectName(QStringLiteral("pgcPerformance"));
     m_referencia->setObjectName(QStringLiteral("cmbReferencia"));
     m_grupo->setObjectName(QStringLiteral("cmbGrupo"));
     m_rota->setObjectName(QStringLiteral("cmbRota"));
@@ -70,35 +67,19 @@ TfrmRelatorioPerformance::TfrmRelatorioPerformance(Workstation& workstation, QWi
     m_grade->setObjectName(QStringLiteral("grdPerformance"));
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    auto* pesquisa = new QWidget(this);
-    auto* layout = new QVBoxLayout(pesquisa);
-    auto* opcoes = new QGroupBox(QStringLiteral("Opções"), pesquisa);
-    auto* opcoesLayout = new QVBoxLayout(opcoes);
-    const char* textos[] = {"Dados da Referência (Após Transmissão)", "Histórico da Rota nos últimos 6 meses",
-                            "Histórico Agente Comercial nos últimos 6 meses", "Horários de Leitura",
-                            "Dados da Referência (Após Recepção)"};
-    for (int i = 0; i < 5; ++i) {
-        auto* botao = new QRadioButton(QString::fromUtf8(textos[i]), opcoes);
-        botao->setObjectName(QStringLiteral("rbOpcao%1").arg(i + 1));
-        opcoesLayout->addWidget(botao);
-        m_opcoes.push_back(botao);
-        connect(botao, &QRadioButton::toggled, this, [this](bool marcado) {
-            if (marcado)
-                mudarOpcao();
-        });
-    }
-    layout->addWidget(opcoes);
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("&Referência:"), m_referencia);
     campos->addRow(QStringLiteral("&Grupo:"), m_grupo);
     campos->addRow(QStringLiteral("R&ota:"), m_rota);
     campos->addRow(QStringLiteral("&Agente Comercial:"), m_agente);
-    layout->addLayout(campos);
-    auto* pesquisar = new QPushButton(QStringLiteral("&Pesquisar"), pesquisa);
-    pesquisar->setObjectName(QStringLiteral("btnPesquisar"));
-    layout->addWidget(pesquisar, 0, Qt::AlignLeft);
-    layout->addStretch(1);
-    m_abas->addTab(pesquisa, QStringLiteral("Pesquisa"));
+    const char* textos[] = {"Dados da Referência (Após Transmissão)", "Histórico da Rota nos últimos 6 meses",
+                            "Histórico Agente Comercial nos últimos 6 meses", "Horários de Leitura",
+                            "Dados da Referência (Após Recepção)"};
+    std::vector<std::pair<QString, QString>> opcoes;
+    for (int i = 0; i < 5; ++i)
+        opcoes.emplace_back(QString::fromUtf8(textos[i]), QStringLiteral("rbOpcao%1").arg(i + 1));
+    m_abas = new SearchTabs(opcoes, campos, m_resultado, this);
+    m_abas->setObjectName(QStringLiteral("pgcPerformance"));
 
     m_visao->addItems(reports::VisoesPerformance());
     auto* resultado = new QVBoxLayout(m_resultado);
@@ -107,17 +88,17 @@ TfrmRelatorioPerformance::TfrmRelatorioPerformance(Workstation& workstation, QWi
     resultado->addLayout(visao);
     resultado->addWidget(m_grade, 1);
     clientLayout()->addWidget(m_abas, 1);
-    m_resultado->hide(); // until a search puts it in its tab
     bottomLayout()->insertWidget(0, m_imprimir);
 
     connect(m_referencia, &OpeningComboBox::opening, this, &TfrmRelatorioPerformance::abrirReferencias);
     connect(m_grupo, &OpeningComboBox::opening, this, &TfrmRelatorioPerformance::abrirGrupos);
     connect(m_rota, &OpeningComboBox::opening, this, &TfrmRelatorioPerformance::abrirRotas);
     connect(m_agente, &OpeningComboBox::opening, this, &TfrmRelatorioPerformance::abrirAgentes);
-    connect(pesquisar, &QPushButton::clicked, this, &TfrmRelatorioPerformance::pesquisar);
+    connect(m_abas->botaoPesquisar(), &QPushButton::clicked, this, &TfrmRelatorioPerformance::pesquisar);
+    connect(m_abas, &SearchTabs::opcaoMudou, this, &TfrmRelatorioPerformance::mudarOpcao);
     connect(m_imprimir, &QPushButton::clicked, this, &TfrmRelatorioPerformance::imprimir);
     connect(m_visao, &QComboBox::currentIndexChanged, this, &TfrmRelatorioPerformance::aplicarVisao);
-    m_opcoes[0]->setChecked(true);
+    mudarOpcao();
     resize(900, 540);
 }
 
@@ -130,10 +111,7 @@ bool TfrmRelatorioPerformance::Prepara()
 
 reports::OpcaoPerformance TfrmRelatorioPerformance::opcao() const
 {
-    for (std::size_t i = 0; i < m_opcoes.size(); ++i)
-        if (m_opcoes[i]->isChecked())
-            return static_cast<reports::OpcaoPerformance>(i);
-    return reports::OpcaoPerformance::Referencia;
+    return static_cast<reports::OpcaoPerformance>(m_abas->opcao());
 }
 
 void TfrmRelatorioPerformance::mudarOpcao()
@@ -146,8 +124,6 @@ void TfrmRelatorioPerformance::mudarOpcao()
     m_grupo->setEnabled(o != O::Agente);
     m_rota->setEnabled(o == O::Rota || o == O::Horarios);
     m_agente->setEnabled(o == O::Agente);
-    if (m_abas->count() > 1)
-        m_abas->removeTab(1);
     m_imprimir->setVisible(false);
     m_selecao.reset();
 }
@@ -224,10 +200,7 @@ void TfrmRelatorioPerformance::pesquisar()
         m_visao->setVisible(m_selecao->opcao != reports::OpcaoPerformance::Horarios);
         m_visao->setCurrentIndex(0);
         aplicarVisao();
-        if (m_abas->count() > 1)
-            m_abas->removeTab(1);
-        m_abas->addTab(m_resultado, m_ultimo.aba);
-        m_abas->setCurrentIndex(1);
+        m_abas->mostrarResultado(m_ultimo.aba);
         m_imprimir->setVisible(true);
     } catch (const data::DatabaseError& e) {
         workstation().showDatabaseError(kOnde, e);

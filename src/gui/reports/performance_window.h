@@ -13,6 +13,7 @@ class QTableWidget;
 namespace tarvelo::gui {
 
 class OpeningComboBox;
+class SearchTabs;
 
 // TfrmRelatorioPerformance, "Performance": the readers' productivity after
 // transmission (a group's month, a route's or an agent's last six months) or
@@ -37,8 +38,7 @@ private:
     void imprimir();
     void aplicarVisao();
 
-    QTabWidget* m_abas;
-    std::vector<QRadioButton*> m_opcoes;
+    SearchTabs* m_abas = nullptr;
     OpeningComboBox* m_referencia;
     OpeningComboBox* m_grupo;
     OpeningComboBox* m_rota;

@@ -4,15 +4,14 @@
 #include "gui/app/opening_combo_box.h"
 #include "gui/app/workstation.h"
 #include "list_grid.h"
+#include "search_tabs.h"
 #include "summary_chart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -26,10 +25,6 @@ const QString kOnde = QStringLiteral(" no Resumo do Faturamento.");
 
 TfrmRelatorioResFat::TfrmRelatorioResFat(Workstation& workstation, QWidget* parent)
     : TfrmBaseClient(workstation, QStringLiteral("frmRelatorioResFat"), parent)
-    , m_abas(new QTabWidget(this))
-    , m_opcoes{new QRadioButton(QStringLiteral("Geral total das últimas 12 referências"), this),
-               new QRadioButton(QStringLiteral("Grupo total das últimas 12 referências"), this),
-               new QRadioButton(QStringLiteral("Por grupo e rota em uma referência"), this)}
     , m_grupo(new OpeningComboBox(this))
     , m_referencia(new OpeningComboBox(this))
     , m_resultado(new QWidget(this))
@@ -39,35 +34,20 @@ TfrmRelatorioResFat::TfrmRelatorioResFat(Workstation& workstation, QWidget* pare
     , m_vista(new QStackedWidget(this))
     , m_grafico(new SummaryChart(this))
 {
-    m_abas->setObjectName(QStringLiteral("pgcResumo"));
     m_grupo->setObjectName(QStringLiteral("cmbGrupo"));
     m_referencia->setObjectName(QStringLiteral("cmbReferencia"));
     m_grade->setObjectName(QStringLiteral("grdResumo"));
     m_verGrafico->setObjectName(QStringLiteral("chkGrafico"));
     m_qualGrafico->setObjectName(QStringLiteral("cmbGrafico"));
-    const char* nomes[] = {"rbGeral", "rbGrupo", "rbRota"};
-    auto* pesquisa = new QWidget(this);
-    auto* layout = new QVBoxLayout(pesquisa);
-    auto* opcoes = new QGroupBox(QStringLiteral("Opções"), pesquisa);
-    auto* opcoesLayout = new QVBoxLayout(opcoes);
-    for (int i = 0; i < 3; ++i) {
-        m_opcoes[i]->setObjectName(QLatin1String(nomes[i]));
-        opcoesLayout->addWidget(m_opcoes[i]);
-        connect(m_opcoes[i], &QRadioButton::toggled, this, [this](bool marcado) {
-            if (marcado)
-                mudarOpcao();
-        });
-    }
-    layout->addWidget(opcoes);
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("&Grupo:"), m_grupo);
     campos->addRow(QStringLiteral("&Referência:"), m_referencia);
-    layout->addLayout(campos);
-    auto* pesquisar = new QPushButton(QStringLiteral("&Pesquisar"), pesquisa);
-    pesquisar->setObjectName(QStringLiteral("btnPesquisar"));
-    layout->addWidget(pesquisar, 0, Qt::AlignLeft);
-    layout->addStretch(1);
-    m_abas->addTab(pesquisa, QStringLiteral("Pesquisa"));
+    m_abas =
+        new SearchTabs({{QStringLiteral("Geral total das últimas 12 referências"), QStringLiteral("rbGeral")},
+                        {QStringLiteral("Grupo total das últimas 12 referências"), QStringLiteral("rbGrupo")},
+                        {QStringLiteral("Por grupo e rota em uma referência"), QStringLiteral("rbRota")}},
+                       campos, m_resultado, this);
+    m_abas->setObjectName(QStringLiteral("pgcResumo"));
 
     m_qualGrafico->addItems(
         {QStringLiteral("Ligações"), QStringLiteral("Volumes"), QStringLiteral("Valores")});
@@ -85,16 +65,16 @@ TfrmRelatorioResFat::TfrmRelatorioResFat(Workstation& workstation, QWidget* pare
     resultado->addWidget(m_vista, 1);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     clientLayout()->addWidget(m_abas, 1);
-    m_resultado->hide(); // until a search puts it in its tab
 
     connect(m_grupo, &OpeningComboBox::opening, this, &TfrmRelatorioResFat::abrirGrupos);
     connect(m_grupo, &QComboBox::currentIndexChanged, this, [this] { m_referencia->clear(); });
     connect(m_referencia, &OpeningComboBox::opening, this, &TfrmRelatorioResFat::abrirReferencias);
-    connect(pesquisar, &QPushButton::clicked, this, &TfrmRelatorioResFat::pesquisar);
+    connect(m_abas->botaoPesquisar(), &QPushButton::clicked, this, &TfrmRelatorioResFat::pesquisar);
+    connect(m_abas, &SearchTabs::opcaoMudou, this, &TfrmRelatorioResFat::mudarOpcao);
     connect(m_verGrafico, &QCheckBox::toggled, this, &TfrmRelatorioResFat::mostrarGrafico);
     connect(m_qualGrafico, &QComboBox::currentIndexChanged, this, &TfrmRelatorioResFat::mostrarGrafico);
     connect(salvar, &QPushButton::clicked, this, &TfrmRelatorioResFat::salvarGrafico);
-    m_opcoes[0]->setChecked(true);
+    mudarOpcao();
     resize(820, 520);
 }
 
@@ -107,9 +87,7 @@ bool TfrmRelatorioResFat::Prepara()
 
 reports::OpcaoResumo TfrmRelatorioResFat::opcao() const
 {
-    return m_opcoes[2]->isChecked()   ? reports::OpcaoResumo::RotasNaReferencia
-           : m_opcoes[1]->isChecked() ? reports::OpcaoResumo::Grupo
-                                      : reports::OpcaoResumo::Geral;
+    return static_cast<reports::OpcaoResumo>(m_abas->opcao());
 }
 
 void TfrmRelatorioResFat::mudarOpcao()
@@ -118,8 +96,6 @@ void TfrmRelatorioResFat::mudarOpcao()
     m_referencia->clear();
     m_grupo->setEnabled(opcao() != reports::OpcaoResumo::Geral);
     m_referencia->setEnabled(opcao() == reports::OpcaoResumo::RotasNaReferencia);
-    if (m_abas->count() > 1)
-        m_abas->removeTab(1);
     m_graficos.clear();
 }
 
@@ -173,10 +149,7 @@ void TfrmRelatorioResFat::pesquisar()
             w->setVisible(geral);
         if (!geral)
             m_verGrafico->setChecked(false);
-        if (m_abas->count() > 1)
-            m_abas->removeTab(1);
-        m_abas->addTab(m_resultado, resumo.aba);
-        m_abas->setCurrentIndex(1);
+        m_abas->mostrarResultado(resumo.aba);
         mostrarGrafico();
     } catch (const data::DatabaseError& e) {
         workstation().showDatabaseError(kOnde, e);

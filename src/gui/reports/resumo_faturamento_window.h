@@ -13,6 +13,7 @@ class QTableWidget;
 namespace tarvelo::gui {
 
 class OpeningComboBox;
+class SearchTabs;
 class SummaryChart;
 
 // TfrmRelatorioResFat, "Resumo do Faturamento": the billing of past cycles
@@ -35,8 +36,7 @@ private:
     void mostrarGrafico();
     void salvarGrafico();
 
-    QTabWidget* m_abas;
-    QRadioButton* m_opcoes[3];
+    SearchTabs* m_abas = nullptr;
     OpeningComboBox* m_grupo;
     OpeningComboBox* m_referencia;
     QWidget* m_resultado;
