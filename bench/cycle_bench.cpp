@@ -23,13 +23,6 @@ using namespace tarvelo;
 
 namespace {
 
-class Quiet : public data::Prompter {
-public:
-    void show(Box, const QString& message) override { std::printf("  message: %s\n", qPrintable(message)); }
-    bool confirm(const QString&) override { return true; }
-    int choose(const QString&, const QStringList&) override { return 0; }
-};
-
 // The widest table each stage writes; the field (the collectors' stand-in)
 // writes only files and has no floor.
 const std::map<QString, QString> kWidestTable = {
@@ -73,7 +66,7 @@ int main(int argc, char* argv[])
     app::InstalarDadosPadrao(session.db(), settings);
     data::Database& db = session.db();
 
-    Quiet prompter;
+    bench::QuietPrompter prompter;
     options.pastaCarga = session.paths().toLocal(session.parameters().loadFolder());
     options.pastaRetorno = session.paths().toLocal(session.parameters().returnFolder());
     options.contarEscritas = [&db] { return bench::rowsWritten(db); };

@@ -23,13 +23,6 @@ using namespace tarvelo;
 
 namespace {
 
-class Quiet : public data::Prompter {
-public:
-    void show(Box, const QString&) override {}
-    bool confirm(const QString&) override { return true; }
-    int choose(const QString&, const QStringList&) override { return 0; }
-};
-
 // The process's peak resident memory since the last reset, in MB.
 long peakMegabytes()
 {
@@ -71,7 +64,7 @@ int main(int argc, char* argv[])
     const app::Settings settings = bench::benchSettings(folder.path(), backend);
     app::Session session(settings, app::Session::Mode::CreateOrUpgrade);
     app::InstalarDadosPadrao(session.db(), settings);
-    Quiet prompter;
+    bench::QuietPrompter prompter;
     options.pastaCarga = session.paths().toLocal(session.parameters().loadFolder());
     options.pastaRetorno = session.paths().toLocal(session.parameters().returnFolder());
     const cycle::CycleResult cycle = cycle::ExecutarCiclo(session.db(), options, prompter);
