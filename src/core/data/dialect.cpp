@@ -100,4 +100,9 @@ QString Dialect::booleanType() const
     return QStringLiteral("boolean");
 }
 
+QString Dialect::binaryType() const
+{
+    return isSqlite() ? QStringLiteral("blob") : QStringLiteral("bytea");
+}
+
 } // namespace tarvelo::data

@@ -59,6 +59,7 @@ public:
     QString moneyType() const;
     QString textType(int width) const;
     QString booleanType() const;
+    QString binaryType() const;
 
 private:
     Backend m_backend;

@@ -42,6 +42,30 @@ void createCommercialStandIn(Database& db)
             createTable(db, table);
 }
 
+// A site whose on-line collection system already keeps the movement
+// database reaches it through a foreign schema; only missing tables are
+// created, and the code rows only into empty tables.
+void createMovementStandIn(Database& db)
+{
+    for (const TableDefinition& table : movementTables())
+        if (!tableExists(db, table.schema, table.name))
+            createTable(db, table);
+    const auto fillWhenEmpty = [&db](const QString& table, const QStringList& rows) {
+        if (SqlQuery(db, QStringLiteral("select count(*) from movimento.%1").arg(table)).scalar().toInt() > 0)
+            return;
+        for (const QString& row : rows)
+            db.execute(QStringLiteral("insert into movimento.%1 values (%2)").arg(table, row));
+    };
+    fillWhenEmpty(QStringLiteral("ACQ_TAXA"), {"1, 'ÁGUA'", "2, 'ESGOTO'"});
+    fillWhenEmpty(QStringLiteral("ACQ_CATEGORIA"),
+                  {"1, 'RESIDENCIAL'", "2, 'COMERCIAL'", "3, 'INDUSTRIAL'", "4, 'PÚBLICA'", "5, 'MISTA'",
+                   "6, 'SOCIAL'", "8, 'ENTIDADE ASSISTENCIAL'"});
+    fillWhenEmpty(QStringLiteral("ACQ_TIPO_ENTREGA"),
+                  {"1, 'EM MÃOS'", "2, 'VIZINHO'", "3, 'SOB A PORTA'", "4, 'CORREIO'", "5, 'RECUSADO'",
+                   "6, 'OUTRO'", "7, 'NÃO EXECUTADO'", "8, 'ENTREGUE NA EMISSÃO'"});
+    fillWhenEmpty(QStringLiteral("ACQ_CONTROLE_CONTADOR"), {"1, 1"});
+}
+
 } // namespace
 
 const std::vector<SchemaStep>& schemaSteps()
@@ -54,6 +78,7 @@ const std::vector<SchemaStep>& schemaSteps()
              for (const TableDefinition& table : auditTables())
                  createTable(db, table);
          }},
+        {4, "field-movement database stand-in", createMovementStandIn},
     };
     return steps;
 }

@@ -20,6 +20,9 @@ std::vector<TableDefinition> auditTables();     // what operators decided; no un
 // Stand-in for the commercial system's exchange tables (schema `pentora`).
 std::vector<TableDefinition> commercialTables();
 
+// Stand-in for the field-movement database (schema `movimento`).
+std::vector<TableDefinition> movementTables();
+
 // The seven water-quality parameters as the sample-count columns spell them
 // ("turbidez", "cloro", "coliformes_Totais", ...).
 const QStringList& qualityParameters();

@@ -21,7 +21,7 @@ namespace {
 ColumnDefinition parseColumn(const QString& text)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*(\w+)\s+(integer|date|money|text|flag|boolean)(?:\((\d+)\))?)"
+        QStringLiteral(R"(^\s*(\w+)\s+(integer|date|money|text|flag|boolean|binary)(?:\((\d+)\))?)"
                        R"((\s+not null)?(?:\s+default\s+('[^']*'|-?\d+(?:\.\d+)?|true|false))?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = pattern.match(text);
@@ -41,6 +41,8 @@ ColumnDefinition parseColumn(const QString& text)
         c.kind = ColumnKind::Text;
     else if (kind == QLatin1String("flag"))
         c.kind = ColumnKind::Flag;
+    else if (kind == QLatin1String("binary"))
+        c.kind = ColumnKind::Binary;
     else
         c.kind = ColumnKind::Boolean;
     c.width = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
@@ -66,6 +68,8 @@ QString columnType(const ColumnDefinition& c, const Dialect& dialect)
         return dialect.textType(1);
     case ColumnKind::Boolean:
         return dialect.booleanType();
+    case ColumnKind::Binary:
+        return dialect.binaryType();
     }
     return {};
 }

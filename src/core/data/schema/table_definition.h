@@ -10,7 +10,7 @@ namespace tarvelo::data {
 class Dialect;
 
 // Column kinds of the schema; the dialect maps each to a backend type.
-enum class ColumnKind { Integer, Date, Money, Text, Flag, Boolean };
+enum class ColumnKind { Integer, Date, Money, Text, Flag, Boolean, Binary };
 
 struct ColumnDefinition {
     QString name;
@@ -36,7 +36,7 @@ struct TableDefinition {
 // Builds a table from a compact column list, one column per comma:
 //   "cg_matricula integer, cg_endereco text(48), dg_flag_faturado flag default 'S', ch_chave text(15) not
 //   null"
-// Kinds: integer, date, money, text, text(n), flag, boolean. A flag is one
+// Kinds: integer, date, money, text, text(n), flag, boolean, binary. A flag is one
 // character and defaults to 'N' unless a default is given.
 TableDefinition defineTable(const QString& schema, const QString& name, const QString& columns);
 
