@@ -33,6 +33,9 @@ const Default kDefaults[] = {
     {"security/batch_code", ""},
     {"utility/name", "SERVIÇO MUNICIPAL DE ÁGUA E ESGOTO"},
     {"utility/service_counter", "Rua Quinze de Novembro, 100 - Centro"},
+    {"utility/state", "SP"},
+    {"online/inquiry_user", ""},
+    {"online/inquiry_password", ""},
 };
 
 QString driveKey(QChar letter)
@@ -134,6 +137,9 @@ Settings Settings::load(const QString& dataFolder)
     s.batchCode = value("security/batch_code");
     s.utilityName = value("utility/name");
     s.serviceCounterAddress = value("utility/service_counter");
+    s.utilityState = value("utility/state");
+    s.inquiryUser = value("online/inquiry_user");
+    s.inquiryPassword = value("online/inquiry_password");
     for (const char* d = kDrives; *d; ++d) {
         const QChar letter = QLatin1Char(*d);
         const QString folder = ini.value(driveKey(letter)).toString();

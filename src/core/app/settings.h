@@ -37,6 +37,10 @@ struct Settings {
     // The utility as its debt letters name it, and the street address of its service counter.
     QString utilityName;
     QString serviceCounterAddress;
+    QString utilityState; // two letters, written with the client addresses of the on-line load
+    // The database account of the field-movement inquiry; empty = the session's own connection.
+    QString inquiryUser;
+    QString inquiryPassword;
 
     bool isSpecialUser(const QString& userKey) const { return userKey == specialUser; }
     // The critique batch mode: the special user who typed the batch code, when the site set one.

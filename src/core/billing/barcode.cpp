@@ -75,13 +75,18 @@ CodigoBarras GerarCodigoBarras(const QString& natureza, const QString& empresa, 
 
     CodigoBarras codigo;
     codigo.barra = semDigito.left(3) + QString::number(DigitoModulo10(semDigito)) + semDigito.mid(3);
+    codigo.linhaDigitavel = LinhaDigitavel(codigo.barra);
+    return codigo;
+}
+
+QString LinhaDigitavel(const QString& barra)
+{
     QStringList blocos;
     for (int i = 0; i < 4; ++i) {
-        const QString bloco = codigo.barra.mid(i * 11, 11);
+        const QString bloco = barra.mid(i * 11, 11);
         blocos << bloco + QString::number(DigitoModulo10(bloco));
     }
-    codigo.linhaDigitavel = blocos.join(QLatin1Char(' '));
-    return codigo;
+    return blocos.join(QLatin1Char(' '));
 }
 
 std::optional<QString> ProblemaCodigoBarras(const QString& barra, const QString& linhaDigitavel,

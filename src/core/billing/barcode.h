@@ -29,6 +29,10 @@ struct CodigoBarras {
 CodigoBarras GerarCodigoBarras(const QString& natureza, const QString& empresa, int matricula, double valor,
                                const QDate& vencimento, const QDate& referencia);
 
+// The typed line of a barcode: its four blocks of eleven digits, each with
+// its modulo-10 check digit, separated by blanks.
+QString LinhaDigitavel(const QString& barra);
+
 // Why a document's barcode must not be printed, or nothing when it is sound:
 // 44 digits, the general check digit, the company code and, when the document
 // has one, a typed line whose blocks are the barcode's with their check digits.

@@ -60,6 +60,26 @@ QString Dialect::roundToCents(const QString& expr) const
                       : QStringLiteral("round(cast(%1 as numeric), 2)").arg(expr);
 }
 
+QString Dialect::zeroPadded(const QString& expr, int width) const
+{
+    return isSqlite() ? QStringLiteral("substr('%1' || cast(%2 as text), -%3)")
+                            .arg(QString(width, QLatin1Char('0')), expr)
+                            .arg(width)
+                      : QStringLiteral("lpad(cast(%1 as text), %2, '0')").arg(expr).arg(width);
+}
+
+QString Dialect::dayOfMonth(const QString& expr) const
+{
+    return isSqlite() ? QStringLiteral("cast(strftime('%d', %1) as integer)").arg(expr)
+                      : QStringLiteral("cast(extract(day from %1) as integer)").arg(expr);
+}
+
+QString Dialect::yearDotMonth(const QString& expr) const
+{
+    return isSqlite() ? QStringLiteral("strftime('%Y.%m', %1)").arg(expr)
+                      : QStringLiteral("to_char(%1, 'YYYY.MM')").arg(expr);
+}
+
 QString Dialect::beginWrite() const
 {
     return isSqlite() ? QStringLiteral("begin immediate") : QStringLiteral("begin");

@@ -41,6 +41,12 @@ public:
     QString least(const QString& a, const QString& b) const;
     // A money expression rounded to cents (PostgreSQL rounds only numerics).
     QString roundToCents(const QString& expr) const;
+    // An integer expression of at most `width` digits as text, left-padded with '0'.
+    QString zeroPadded(const QString& expr, int width) const;
+    // The day of the month of a date expression, as an integer.
+    QString dayOfMonth(const QString& expr) const;
+    // The month of a date expression as the text "yyyy.MM".
+    QString yearDotMonth(const QString& expr) const;
 
     // Appended to a select that reads rows the transaction will change, so a
     // second workstation waits for this one (SQLite's writer lock already does).

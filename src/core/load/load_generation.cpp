@@ -10,6 +10,7 @@
 #include "core/data/transaction.h"
 #include "core/lifecycle/route_lifecycle.h"
 #include "core/lifecycle/status_codes.h"
+#include "core/online/online_load.h"
 #include "load_file_writer.h"
 #include "load_lists.h"
 #include "load_messages.h"
@@ -115,12 +116,6 @@ OperationResult DesfazerRota(data::Database& db, int grupo, int rota)
     }
 }
 
-OperationResult DesfazerMovimento(data::Database&, int)
-{
-    // No group is loaded into the field-movement database by this program yet.
-    return OperationResult::success();
-}
-
 GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& request,
                                 data::ProgressSink* total, data::ProgressSink* rota)
 {
@@ -176,7 +171,7 @@ GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& requ
 GroupLoadResult DesfazerCargaGrupo(data::Database& db, int grupo, data::ProgressSink* total)
 {
     GroupLoadResult result;
-    const OperationResult movement = DesfazerMovimento(db, grupo);
+    const OperationResult movement = online::DesfazerMovimento(db, grupo);
     if (!movement.ok)
         result.avisos << movement.message << kMsgTentarDesfazer;
 

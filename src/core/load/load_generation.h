@@ -19,10 +19,6 @@ data::OperationResult GerarRota(data::Database& db, int grupo, int rota, const Q
 // Puts a loaded route (2, or 6 left by an older program) back to 1.
 data::OperationResult DesfazerRota(data::Database& db, int grupo, int rota);
 
-// Removes the group's on-line load from the field-movement database. Until
-// the group is loaded on-line there is nothing to remove.
-data::OperationResult DesfazerMovimento(data::Database& db, int grupo);
-
 // What the load of a whole group did; `segundaMensagem` is the line the
 // window shows after a route's failure ("Tentar Novamente.").
 struct GroupLoadResult {

@@ -137,6 +137,9 @@ std::vector<TableDefinition> movementTables()
         seq_servico_fatura integer, cod_referencia text(7), seq_roteiro integer, val_valor_parcela money,
         ind_status text(1), ind_documento_origem text(2))",
                          {kByConnection}));
+    t.push_back(movement("ACQ_ALTERACAO_CADASTRAL", R"(
+        seq_matricula integer, seq_item integer, ind_dado_alterado text(2), des_conteudo text(100))",
+                         {kByConnection}));
     t.push_back(movement("ACQ_HIDROMETRO_PENTORA", "seq_matricula integer, cod_hidrometro text(11)",
                          {kByConnection}));
     t.push_back(movement("ACQ_TAXA_MATRICULA", R"(
