@@ -10,6 +10,8 @@
 #include "core/lifecycle/route_statement.h"
 #include "core/lifecycle/status_codes.h"
 #include "core/load/collector_file_names.h"
+#include "core/online/movement_flags.h"
+#include "core/online/movement_keys.h"
 #include "return_fields.h"
 #include "return_import.h"
 #include "return_messages.h"
@@ -130,6 +132,10 @@ OperationResult DesfazerRetorno(data::Database& db, int grupo, int rota)
                                 "delete from descarga_seg_vias where ds_grupo = :g and ds_rota = :r",
                                 "delete from descarga_alteracoes where al_grupo = :g and al_rota = :r"})
             data::runOnRoute(db, QString::fromLatin1(sql), grupo, rota);
+        // The on-line return offers the route again.
+        online::AlterarIndicadores(db, online::ChaveRoteiro(grupo, rota),
+                                   online::CodigoReferencia(locked->referencia),
+                                   {std::nullopt, true, false, false});
         data::moveRoute(db, grupo, rota, data::RouteOperation::DesfazRetorno, locked->status,
                         data::RouteStatus::Carregado, QStringLiteral("rt_data_descarga = null"));
         transaction.commit();

@@ -1,15 +1,10 @@
 #include "return_import.h"
 
-#include "core/billing/billing_engine.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
-#include "core/data/planner_statistics.h"
-#include "core/data/sql_date.h"
-#include "core/data/sql_query.h"
 #include "core/data/transaction.h"
 #include "core/lifecycle/route_lifecycle.h"
-#include "core/lifecycle/route_statement.h"
-#include "core/lifecycle/status_codes.h"
+#include "return_completion.h"
 #include "return_messages.h"
 #include "return_record_store.h"
 
@@ -18,140 +13,6 @@
 namespace tarvelo::retorno {
 
 using data::OperationResult;
-using data::SqlQuery;
-
-namespace {
-
-std::vector<int> connectionsWhere(data::Database& db, const QString& condition, int grupo, int rota)
-{
-    SqlQuery q(db, QStringLiteral("select dg_matricula from carga, descarga where cg_grupo = dg_grupo "
-                                  "and cg_rota = dg_rota and cg_matricula = dg_matricula and dg_grupo = :g "
-                                  "and dg_rota = :r and %1 order by cg_sequencia, dg_matricula")
-                       .arg(condition));
-    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
-    std::vector<int> list;
-    while (q.next())
-        list.push_back(q.toInt(0));
-    return list;
-}
-
-// The agent the non-executed connections are put down to when the file held
-// no connection result: the operator chooses among the group's agents.
-std::optional<int> chooseAgent(data::Database& db, int grupo, const QDate& referencia,
-                               data::Prompter* prompter)
-{
-    if (prompter)
-        prompter->information(kMsgSelecionarAgente);
-    SqlQuery q(db, QStringLiteral(
-                       "select ag_codigo, ag_nome from agentes where ag_grupo = :g and ag_referencia = %1 "
-                       "order by ag_codigo")
-                       .arg(db.dialect().timestampParameter(QStringLiteral(":ref"))));
-    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":ref"), referencia).exec();
-    QStringList items;
-    std::vector<int> codes;
-    while (q.next()) {
-        items << QString::number(q.toInt(0)).rightJustified(3, QLatin1Char('0'), true) +
-                     QStringLiteral("   -   ") + q.toText(1);
-        codes.push_back(q.toInt(0));
-    }
-    if (codes.empty()) {
-        if (prompter)
-            prompter->information(kMsgSemAgentes);
-        return 0;
-    }
-    const int chosen = prompter ? prompter->choose(QStringLiteral("Selecionar Agente"), items) : -1;
-    if (chosen < 0 || chosen >= static_cast<int>(codes.size()))
-        return std::nullopt;
-    return codes[static_cast<std::size_t>(chosen)];
-}
-
-// Every connection of the route has a concluded result.
-bool allConcluded(data::Database& db, int grupo, int rota)
-{
-    SqlQuery pending(
-        db, QStringLiteral("select (select count(*) from carga where cg_grupo = :g and cg_rota = :r) - "
-                           "(select count(*) from descarga where dg_grupo = :g and dg_rota = :r "
-                           "and dg_status = :concluida)"));
-    return pending.bind(QStringLiteral(":g"), grupo)
-               .bind(QStringLiteral(":r"), rota)
-               .bind(QStringLiteral(":concluida"), data::ConnectionStatus::Concluida)
-               .scalar()
-               .toInt() < 1;
-}
-
-void insertNonExecuted(data::Database& db, int grupo, int rota, int agente)
-{
-    const data::Dialect& d = db.dialect();
-    // The route's earliest reading, or its planned reading date.
-    const QString firstReading = QStringLiteral(
-        "coalesce((select min(dg_data_leitura) from descarga where dg_grupo = :g and dg_rota = :r), "
-        "(select rt_leitura_prev from roteiros where rt_grupo = :g and rt_rota = :r))");
-    data::runOnRoute(
-        db,
-        QStringLiteral(
-            "insert into descarga (dg_grupo, dg_setor, dg_rota, dg_referencia, dg_matricula, "
-            "dg_situacao_consumo, dg_dias_consumo, dg_flag_calculada, dg_flag_emitida, dg_flag_cortado, "
-            "dg_flag_aviso, dg_forma_entrega, dg_data_leitura, dg_vias, dg_motivo_nao_faturamento, "
-            "dg_status, dg_agente, dg_flag_fraude) "
-            "select C.cg_grupo, C.cg_setor, C.cg_rota, C.cg_referencia, C.cg_matricula, :semLeitura, %1, "
-            "'N', 'N', 'N', 'N', :naoExecutada, %2, :analise, :naoRealizada, :aguardando, :agente, 'N' "
-            "from carga C where C.cg_grupo = :g and C.cg_rota = :r and C.cg_matricula not in "
-            "(select dg_matricula from descarga where dg_grupo = :g and dg_rota = :r)")
-            .arg(d.dayDiff(QStringLiteral("C.cg_data_leit_ant"), firstReading), firstReading),
-        grupo, rota,
-        {{QStringLiteral(":agente"), agente},
-         {QStringLiteral(":semLeitura"), data::SituacaoConsumo::SemLeitura},
-         {QStringLiteral(":naoExecutada"), data::FormaEntrega::NaoExecutada},
-         {QStringLiteral(":analise"), data::Vias::EnviadaParaAnalise},
-         {QStringLiteral(":naoRealizada"), data::MotivoNaoFaturamento::LeituraNaoRealizada},
-         {QStringLiteral(":aguardando"), data::ConnectionStatus::AguardandoLeitura}});
-}
-
-void officeWork(data::Database& db, int grupo, int rota)
-{
-    using namespace data::ConnectionStatus;
-    billing::BillingEngine engine(db);
-    for (int matricula : connectionsWhere(db, QStringLiteral("dg_status = %1").arg(ACalcular), grupo, rota))
-        engine.RecalcularLigacao(matricula, grupo, rota);
-    const std::vector<int> toEmit =
-        connectionsWhere(db,
-                         QStringLiteral("(dg_status = %1 or dg_vias = %2) and cg_flag_emite_conta = 'S'")
-                             .arg(AEmitir)
-                             .arg(data::Vias::EmitirNoEscritorio),
-                         grupo, rota);
-    for (int matricula : toEmit) {
-        engine.GerarDadosConta(matricula, grupo, rota);
-        data::runOnRoute(
-            db,
-            QStringLiteral("update descarga set dg_flag_emitida = 'O' where dg_grupo = :g and dg_rota = :r "
-                           "and dg_matricula = :m"),
-            grupo, rota, {{QStringLiteral(":m"), matricula}});
-    }
-    data::runOnRoute(
-        db,
-        QStringLiteral(
-            "update descarga set dg_status = %1 where dg_grupo = :g and dg_rota = :r and dg_status = %2")
-            .arg(Concluida)
-            .arg(AEmitir),
-        grupo, rota);
-    // A concluded member of a set of type 2, 3, 8 or 9 waits while its set is in critique.
-    data::runOnRoute(
-        db,
-        QStringLiteral(
-            "update descarga set dg_status = %1 where dg_grupo = :g and dg_rota = :r and dg_status = %2 "
-            "and dg_matricula in (select C.cg_matricula from carga C where C.cg_grupo = :g "
-            "and C.cg_rota = :r and C.cg_ident_consumidor in (2, 3, 8, 9) and C.cg_matricula_pai in "
-            "(select distinct C2.cg_matricula_pai from descarga D2, carga C2 where D2.dg_grupo = :g "
-            "and D2.dg_rota = :r and D2.dg_status = %3 and C2.cg_matricula_pai > 0 "
-            "and C2.cg_grupo = D2.dg_grupo and C2.cg_rota = D2.dg_rota "
-            "and C2.cg_matricula = D2.dg_matricula))")
-            .arg(ACalcular)
-            .arg(Concluida)
-            .arg(EmCritica),
-        grupo, rota);
-}
-
-} // namespace
 
 ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest& request,
                                    data::ProgressSink* progress, data::Prompter* prompter)
@@ -190,89 +51,22 @@ ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest
         if (progress)
             progress->advance(1);
 
-        // Sectors the file does not carry come from the connections.
-        data::runOnRoute(
-            db,
-            QStringLiteral(
-                "update descarga set dg_setor = (select max(cg_setor) from carga where cg_grupo = :g "
-                "and cg_rota = :r and cg_matricula = dg_matricula) where dg_grupo = :g "
-                "and dg_rota = :r and dg_setor is null"),
-            g, r);
-        data::runOnRoute(
-            db,
-            QStringLiteral("update descarga_seg_vias set ds_setor = (select max(cg_setor) from carga "
-                           "where cg_grupo = :g and cg_rota = :r and cg_matricula = ds_matricula) "
-                           "where ds_grupo = :g and ds_rota = :r and ds_setor is null"),
-            g, r);
+        CompletarSetores(db, g, r);
 
         const QDate mesDoArquivo =
             QDate::fromString(read.referencia + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
         const std::optional<int> agente =
-            store.ultimoAgente() ? store.ultimoAgente() : chooseAgent(db, g, mesDoArquivo, prompter);
+            store.ultimoAgente() ? store.ultimoAgente() : EscolherAgente(db, g, mesDoArquivo, prompter);
         if (!agente) {
             result.resultado = OperationResult::failure(kMsgSelecioneAgente);
             return result;
         }
-        insertNonExecuted(db, g, r, *agente);
-
-        using namespace data::ConnectionStatus;
-        // Emitted in the field without a copy count: one copy, handed over at emission.
-        data::runOnRoute(
-            db,
-            QStringLiteral("update descarga set dg_vias = %1 where dg_grupo = :g and dg_rota = :r "
-                           "and dg_vias = %2 and dg_flag_emitida = 'S' and dg_flag_calculada = 'S'")
-                .arg(data::Vias::EmitidaUmaVez)
-                .arg(data::Vias::Nenhuma),
-            g, r);
-        data::runOnRoute(
-            db,
-            QStringLiteral("update descarga set dg_forma_entrega = %1 where dg_grupo = :g "
-                           "and dg_rota = :r and dg_forma_entrega = %2 and dg_flag_emitida = 'S' "
-                           "and dg_flag_calculada = 'S'")
-                .arg(data::FormaEntrega::EntregueNaEmissao)
-                .arg(data::FormaEntrega::NaoInformada),
-            g, r);
-        data::runOnRoute(db,
-                         QStringLiteral("update descarga set dg_forma_entrega = %1 where dg_grupo = :g "
-                                        "and dg_rota = :r and dg_forma_entrega = %2 and dg_vias in (%3, %4)")
-                             .arg(data::FormaEntrega::EntregueNaEmissao)
-                             .arg(data::FormaEntrega::NaoInformada)
-                             .arg(data::Vias::EmitidaUmaVez)
-                             .arg(data::Vias::EmitidaDuasVezes),
-                         g, r);
-        data::runOnRoute(
-            db,
-            QStringLiteral("delete from descarga_alteracoes where al_grupo = :g and al_rota = :r "
-                           "and trim(coalesce(al_descricao, '')) = ''"),
-            g, r);
-
-        if (!allConcluded(db, g, r)) {
-            try {
-                // Connections nobody read: to critique, or calculated from their set.
-                for (const auto& [virtualMembro, status] :
-                     {std::pair{"N", EmCritica}, std::pair{"S", ACalcular}})
-                    data::runOnRoute(db,
-                                     QStringLiteral("update descarga set dg_status = %1 where dg_grupo = :g "
-                                                    "and dg_rota = :r and dg_status = %2 and dg_matricula in "
-                                                    "(select cg_matricula from carga where cg_grupo = :g "
-                                                    "and cg_rota = :r and cg_virtual = '%3')")
-                                         .arg(status)
-                                         .arg(AguardandoLeitura)
-                                         .arg(QLatin1String(virtualMembro)),
-                                     g, r);
-            } catch (const data::DatabaseError& e) {
-                result.resultado = OperationResult::failure(erroNaoExecutados(e));
-                return result;
-            }
+        InserirNaoExecutados(db, g, r, *agente);
+        const OperationResult concluido = ConcluirRetorno(db, g, r, locked->status);
+        if (!concluido.ok) {
+            result.resultado = concluido;
+            return result;
         }
-
-        officeWork(db, g, r);
-        // The route goes to 4 when every connection is concluded, else to 3.
-        data::moveRoute(db, g, r, data::RouteOperation::Retorno, locked->status,
-                        allConcluded(db, g, r) ? data::RouteStatus::Finalizado : data::RouteStatus::Retornado,
-                        QStringLiteral("rt_data_descarga = %1").arg(db.dialect().now()));
-        data::refreshStatistics(db, {"descarga", "descarga_seg_vias", "descarga_alteracoes"},
-                                data::StatisticsRefresh::WhenGrown);
         transaction.commit();
         if (progress)
             progress->advance(1);

@@ -28,6 +28,8 @@ public:
     data::OperationResult registroA(const RegistroA& record) override;
     data::OperationResult registroB(const RegistroB& record) override;
 
+    // The results' month when they come without a header (the field-movement database).
+    void mesDeReferencia(const QDate& referencia) { m_referencia = referencia; }
     void finish();
     // The agent of the last "A" record stored; none when there was none.
     std::optional<int> ultimoAgente() const { return m_ultimoAgente; }
