@@ -3,6 +3,7 @@
 #include "core/load/collector_file_names.h"
 #include "core/load/load_generation.h"
 #include "core/online/movement_flags.h"
+#include "core/online/movement_inquiry.h"
 #include "core/online/movement_keys.h"
 #include "core/online/online_folders.h"
 #include "core/online/online_load.h"
@@ -233,6 +234,61 @@ TEST_F(OnlineReturnTest, CollectorFilesAreImportedFromTheirFoldersWithABackupKep
     EXPECT_EQ(
         ImportarColetores(db(), pedido).linhas,
         QStringList({"002 - Pasta: " + pastas.retornoDaRota(kGrupo, 2, referencia) + " Não Localizada."}));
+}
+
+TEST_F(OnlineReturnTest, TheInquiryShowsWhatWasLoadedAndWhatCameBack)
+{
+    fieldResultsIntoMovement();
+    const QString ref = CodigoReferencia(referencia);
+    EXPECT_EQ(ReferenciasMovimento(db()), QStringList({ref}));
+    EXPECT_EQ(GruposMovimento(db(), ref), QList<int>({kGrupo}));
+    EXPECT_EQ(RotasMovimento(db(), ref, kGrupo), QList<int>({1, 2}));
+
+    // Number 0 and no street: every connection of the route, in reading order.
+    const FiltroMovimento route{ref, kGrupo, 1, 0, 0};
+    const TabelaMovimento loaded = DadosCarga(db(), route);
+    EXPECT_EQ(loaded.linhas.size(), scalar("select count(*) from carga where cg_rota = 1").toInt());
+    const TabelaMovimento returned = DadosRetorno(db(), route);
+    EXPECT_EQ(returned.linhas.size(), scalar("select count(*) from movimento.TRV_MOVIMENTO").toInt());
+    ASSERT_FALSE(returned.linhas.isEmpty());
+    const int connection = returned.valor(0, "matricula").toInt();
+    EXPECT_EQ(DadosCarga(db(), {ref, kGrupo, 1, connection, 0}).linhas.size(), 1);
+    EXPECT_FALSE(returned.texto(0, returned.coluna("dat_leitura")).isEmpty());
+
+    const QStringList streets = LogradourosMovimento(db());
+    ASSERT_FALSE(streets.isEmpty());
+    const int street = CodigoAposSeparador(streets.front());
+    EXPECT_GT(street, 0);
+    EXPECT_EQ(CodigoAposSeparador(""), 0);
+    for (int row = 0; row < DadosCarga(db(), {ref, kGrupo, 1, 0, street}).linhas.size(); ++row)
+        EXPECT_EQ(DadosCarga(db(), {ref, kGrupo, 1, 0, street}).valor(row, "codlogradouro").toInt(), street);
+
+    // A service credited in the field counts against the bill.
+    const int key = ChaveRoteiro(kGrupo, 1);
+    for (const auto& [service, credit] : {std::pair{"RELIGACAO", "N"}, std::pair{"DEVOLUCAO", "S"}})
+        test::writeMovementRow(db(), "TRV_FATURA_SERVICO",
+                               {{"seq_roteiro", key},
+                                {"seq_matricula", connection},
+                                {"cod_referencia", ref},
+                                {"des_servico", service},
+                                {"ind_credito", credit},
+                                {"val_parcela", 1234.5}});
+    const TabelaMovimento services = ServicosFaturados(db(), key, connection, ref);
+    ASSERT_EQ(services.linhas.size(), 2);
+    EXPECT_EQ(services.texto(0, services.coluna("valor")), "-1.234,50");
+    EXPECT_EQ(services.texto(1, services.coluna("valor")), "1.234,50");
+
+    test::writeMovementRow(db(), "TRV_MOVIMENTO_FOTO",
+                           {{"seq_roteiro", key},
+                            {"seq_matricula", connection},
+                            {"cod_referencia", ref},
+                            {"seq_foto", 2},
+                            {"arq_foto", QByteArray("\xff\xd8jpeg")},
+                            {"des_caminho", "\\foto2.jpg"}});
+    const QList<FotoMovimento> photos = FotosDoMovimento(db(), connection, ref, key);
+    ASSERT_EQ(photos.size(), 1);
+    EXPECT_EQ(photos[0].imagem, QByteArray("\xff\xd8jpeg"));
+    EXPECT_EQ(photos[0].seqFoto, 2);
 }
 
 } // namespace
