@@ -43,6 +43,8 @@ QVariant sampleValue(const data::ColumnDefinition& column, qint64 i)
         return QStringLiteral("S");
     case data::ColumnKind::Boolean:
         return true;
+    case data::ColumnKind::Binary:
+        return QByteArray(64, '\x5a');
     }
     return {};
 }

@@ -5,12 +5,30 @@
 #include "core/app/startup_folders.h"
 #include "core/data/database_error.h"
 #include "core/data/private_files.h"
+#include "core/online/loader_tool.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <unistd.h>
 
 namespace tarvelo::cli {
+
+namespace {
+
+// The loader stand-in built with this program: where the build left it, or
+// beside the program once installed.
+QString builtLoader()
+{
+#ifdef TARVELO_LOADER_PATH
+    if (QFileInfo(QStringLiteral(TARVELO_LOADER_PATH)).isFile())
+        return QStringLiteral(TARVELO_LOADER_PATH);
+#endif
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TarveloLoader"));
+}
+
+} // namespace
 
 QString withLineBreaks(QString message)
 {
@@ -91,6 +109,7 @@ std::unique_ptr<CliSession> CliContext::initialise() const
         auto session = app::IniciarSessao(settings());
         app::CriarPastasIniciais(session->paths());
         app::InstalarLogotipo(session->paths().toLocal(session->parameters().logoPath()));
+        online::InstalarLoader(session->paths(), builtLoader());
         return std::make_unique<CliSession>(std::move(session), dryRun, out);
     } catch (const app::SettingsError& e) {
         fail(e.message());

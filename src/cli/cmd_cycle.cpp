@@ -1,7 +1,9 @@
 #include "commands.h"
 
 #include "cli_prompter.h"
+#include "core/app/startup_folders.h"
 #include "core/data/database_error.h"
+#include "core/online/online_load.h"
 #include "cycle/route_cycle.h"
 
 namespace tarvelo::cli {
@@ -12,7 +14,8 @@ int runCycle(CliContext& context)
     parser.addOptions({{QStringLiteral("demo"), QStringLiteral("offer a fresh demo group first")},
                        {QStringLiteral("connections"), QStringLiteral("demo size"), QStringLiteral("N")},
                        {QStringLiteral("routes"), QStringLiteral("demo routes"), QStringLiteral("N")},
-                       {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S")}});
+                       {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S")},
+                       {QStringLiteral("online"), QStringLiteral("through the on-line collection")}});
     if (!context.parse(parser, QStringLiteral("cycle")))
         return kExitUsage;
     if (!parser.positionalArguments().isEmpty())
@@ -34,6 +37,18 @@ int runCycle(CliContext& context)
     options.pastaCarga = session->outputFolder(session->paths().toLocal(session->parameters().loadFolder()));
     options.pastaRetorno =
         session->outputFolder(session->paths().toLocal(session->parameters().returnFolder()));
+    if (parser.isSet(QStringLiteral("online"))) {
+        const std::optional<online::ConexaoLoader> conexao = online::LerConexaoLoader(session->db());
+        if (!conexao)
+            return context.fail(online::kMsgErroBusca);
+        options.online = true;
+        options.conexao = *conexao;
+        options.loader = online::LoaderInstalado(session->paths(), session->settings().dataFolder,
+                                                 online::kLimiteLoaderMs);
+        options.loader.dispensado = session->dryRun();
+        options.pastaOnLine = session->outputFolder(session->paths().toLocal(app::kPastaOnLine));
+        options.estado = session->settings().utilityState;
+    }
     try {
         CliPrompter prompter(context.err);
         TerminalProgress progress(context.err);

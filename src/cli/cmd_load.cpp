@@ -5,6 +5,7 @@
 #include "core/load/load_generation.h"
 #include "core/load/load_lists.h"
 #include "simulator/field_simulator.h"
+#include "simulator/online_field_simulator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,8 +96,10 @@ int runUndoLoad(CliContext& context)
 int runFieldSim(CliContext& context)
 {
     QCommandLineParser parser;
-    parser.addOptions({{QStringLiteral("route"), QStringLiteral("one route only"), QStringLiteral("R")},
-                       {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S")}});
+    parser.addOptions(
+        {{QStringLiteral("route"), QStringLiteral("one route only"), QStringLiteral("R")},
+         {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S")},
+         {QStringLiteral("online"), QStringLiteral("on-line collectors: the routes' collector files")}});
     if (!context.parse(parser, QStringLiteral("field-sim")))
         return kExitUsage;
     const std::optional<int> group = groupArgument(context, parser, QStringLiteral("field-sim"));
@@ -111,9 +114,11 @@ int runFieldSim(CliContext& context)
     auto session = context.openSession();
     if (!session)
         return kExitFailed;
+    const bool online = parser.isSet(QStringLiteral("online"));
     const QString loadFolder = session->paths().toLocal(session->parameters().loadFolder());
     const QString returnFolder =
         session->outputFolder(session->paths().toLocal(session->parameters().returnFolder()));
+    const QString onlineFolder = session->paths().toLocal(app::kPastaOnLine);
     QDir().mkpath(returnFolder);
     try {
         int simulated = 0;
@@ -122,8 +127,10 @@ int runFieldSim(CliContext& context)
             if (route != 0 && key.rota != route)
                 continue;
             const int r = key.rota;
-            const simulator::FieldSimSummary summary = simulator::simulateRoute(
-                loadFolder, returnFolder, *group, r, {static_cast<quint32>(seed), 0});
+            const simulator::FieldSimOptions options{static_cast<quint32>(seed), 0};
+            const simulator::FieldSimSummary summary =
+                online ? simulator::simulateOnlineRoute(onlineFolder, *group, r, key.referencia, options)
+                       : simulator::simulateRoute(loadFolder, returnFolder, *group, r, options);
             context.out << "Rota " << r << ": " << summary.ligacoes << " ligações, " << summary.ausentes
                         << " ausentes, " << summary.critica << " para crítica, " << summary.escritorio
                         << " para o escritório, " << summary.linhas << " linhas" << Qt::endl;

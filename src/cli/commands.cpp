@@ -55,8 +55,28 @@ const std::vector<Command>& commands()
         {"load", "G [--collection-only] | G --route R --file PATH: load files of the group's routes at 1",
          runLoad},
         {"undo-load", "G: undo the group's load", runUndoLoad},
-        {"field-sim", "G [--route R] [--seed S]: collector simulator over the loaded routes' files",
+        {"field-sim",
+         "G [--route R] [--seed S] [--online]: collector simulator over the loaded routes' files (with "
+         "--online, "
+         "their collector database files)",
          runFieldSim},
+        {"online-load",
+         "G [--route R] [--local-only]: load the group into the field-movement database and build each "
+         "route's "
+         "collector file",
+         runOnlineLoad},
+        {"online-return",
+         "G [R] [--import FILE] [--process] [--agent N]: import the routes' collector files (or FILE for G "
+         "R); "
+         "with --process, take the routes whose results came back into the office",
+         runOnlineReturn},
+        {"movement",
+         "G R [--connection M]: what the field-movement database loaded and got back for the route",
+         runMovement},
+        {"movement-flags",
+         "G [R] [--sent S|N] [--obtained S|N] [--validated S|N] [--processed S|N]: the on-line routes' "
+         "control flags, or one route's changed",
+         runMovementFlags},
         {"return", "[G [R]] [--agent N] | G R --file PATH [--agent N]: import pending return files",
          runReturn},
         {"undo-return", "G R: undo a route's return", runUndoReturn},
@@ -72,7 +92,10 @@ const std::vector<Command>& commands()
          "G --volume V --economies res=N,com=N,... [--days D] [--date dd/MM/yyyy] [--nature 1-3] "
          "[--discount C] [--large]: bill simulation",
          runSimulate},
-        {"cycle", "[--demo] [--connections N] [--routes N] [--seed S]: the whole cycle, stage by stage",
+        {"cycle",
+         "[--demo] [--online] [--connections N] [--routes N] [--seed S]: the whole cycle, stage by stage "
+         "(with --online, "
+         "through the on-line collection)",
          runCycle},
         {"print",
          "KIND --pdf FILE [--group G] [--routes A-B] [--connection M] [--copies all|collected|retained] "

@@ -175,8 +175,59 @@ TEST_F(CliTest, TheWholeCycleRunsFromAnEmptyDataFolder)
     const CliRun log = cli({"critique-log", run.out.section('\n', 0, 0).section(' ', 1, 1)});
     EXPECT_EQ(log.exitCode, 0) << log.err.toStdString();
     EXPECT_EQ(log.out.count('\n'), critiques);
-    if (critiques > 0)
+    if (critiques > 0) {
         EXPECT_TRUE(log.out.contains("; ADMIN; grupo ")) << log.out.toStdString();
+    }
+}
+
+// A group goes to the field through the movement database and comes back
+// from the collectors' files; its flags are read and corrected on the way.
+TEST_F(CliTest, AGroupGoesOnLineAndComesBackThroughTheCollectorsFiles)
+{
+    ASSERT_EQ(cli({"init"}).exitCode, 0);
+    ASSERT_EQ(cli({"demo-seed", "--routes", "2", "--connections", "60"}).exitCode, 0);
+    ASSERT_EQ(cli({"receive", "1"}).exitCode, 0);
+    EXPECT_EQ(cli({"movement-flags", "1"}).exitCode, 1) << "nothing on-line yet";
+    const CliRun withoutAgents = cli({"online-load", "1"});
+    EXPECT_EQ(withoutAgents.exitCode, 1);
+    EXPECT_FALSE(withoutAgents.err.isEmpty());
+    ASSERT_EQ(cli({"assign-agents", "1"}).exitCode, 0);
+
+    const CliRun loaded = cli({"online-load", "1"});
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err.toStdString();
+    EXPECT_EQ(loaded.out, "Grupo 1 Processado: 2 rotas.\n");
+    EXPECT_EQ(cli({"movement-flags", "1"}).out,
+              "Roteiro\tEnviado\tRetorno\tValidado\tProcessado\n001\tS\tN\tN\tN\n002\tS\tN\tN\tN\n");
+    const CliRun inquiry = cli({"movement", "1", "1"});
+    ASSERT_EQ(inquiry.exitCode, 0) << inquiry.err.toStdString();
+    EXPECT_TRUE(inquiry.out.contains("\nDescarga: 0\n")) << inquiry.out.toStdString();
+
+    ASSERT_EQ(cli({"field-sim", "1", "--online"}).exitCode, 0);
+    const CliRun imported = cli({"online-return", "1"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out.count(" - Importado."), 2) << imported.out.toStdString();
+    EXPECT_TRUE(cli({"movement-flags", "1", "2"}).out.endsWith("002\tS\tS\tN\tN\n"));
+
+    const CliRun processed = cli({"online-return", "1", "--process"});
+    ASSERT_EQ(processed.exitCode, 0) << processed.err.toStdString();
+    EXPECT_TRUE(processed.out.endsWith("Roteiros retornados: 2\n")) << processed.out.toStdString();
+    for (const QString& route : cli({"status", "1"}).out.split('\n', Qt::SkipEmptyParts))
+        EXPECT_GE(route.section(' ', 3, 3).toInt(), 3) << route.toStdString();
+    EXPECT_TRUE(cli({"movement-flags", "1", "1"}).out.endsWith("001\tS\tS\tS\tS\n"));
+    EXPECT_EQ(cli({"online-return", "1", "--process"}).exitCode, 1) << "nothing left to take";
+
+    const CliRun returned = cli({"movement", "1", "1"});
+    const int readings = returned.out.section("\nDescarga: ", 1).section('\n', 0, 0).toInt();
+    EXPECT_GT(readings, 0) << returned.out.toStdString();
+
+    const CliRun corrected = cli({"movement-flags", "1", "1", "--sent", "n", "--processed", "N"});
+    ASSERT_EQ(corrected.exitCode, 0) << corrected.err.toStdString();
+    EXPECT_TRUE(corrected.out.endsWith("001\tN\tS\tS\tN\n")) << corrected.out.toStdString();
+    for (const QStringList& args :
+         {QStringList{"movement-flags", "1", "--sent", "S"},
+          QStringList{"movement-flags", "1", "1", "--sent", "X"}, QStringList{"movement", "1"},
+          QStringList{"online-return", "1", "--import", "x"}})
+        EXPECT_EQ(cli(args).exitCode, 2) << args.join(' ').toStdString();
 }
 
 TEST_F(CliTest, StatusListsEachRouteWithItsConnections)
@@ -334,10 +385,11 @@ TEST_F(CliTest, ADryRunChangesNothingAndForetellsTheRealRun)
                 << name << ", table " << it.key().toStdString();
         // Every route moved in the real run appears with its final status.
         for (auto it = after.routes.cbegin(); it != after.routes.cend(); ++it)
-            if (before.routes.value(it.key(), -1) != it.value())
+            if (before.routes.value(it.key(), -1) != it.value()) {
                 EXPECT_TRUE(dry.out.contains(QString("rota %1: ").arg(it.key())) &&
                             dry.out.contains(QString("-> %1\n").arg(it.value())))
                     << name << ", route " << it.key().toStdString();
+            }
     }
 }
 

@@ -88,8 +88,9 @@ protected:
         EXPECT_TRUE(p.waitForStarted());
         if (killAfterMs >= 0 && !p.waitForFinished(killAfterMs))
             p.kill();
-        if (p.state() != QProcess::NotRunning)
+        if (p.state() != QProcess::NotRunning) {
             EXPECT_TRUE(p.waitForFinished(120000));
+        }
         CliRun run;
         run.killed = p.exitStatus() == QProcess::CrashExit;
         run.exitCode = run.killed ? -1 : p.exitCode();

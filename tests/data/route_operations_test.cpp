@@ -135,8 +135,9 @@ TEST_F(RouteOperationsTest, FromAStatusTheTableRefusesEachOperationRefusesAndLea
     // A route of the critique is concluded only from where the table allows.
     for (int s : kStatuses) {
         putAt(s);
-        if (!routeTransitionAllowed(RouteOperation::ConclusaoCritica, s))
+        if (!routeTransitionAllowed(RouteOperation::ConclusaoCritica, s)) {
             EXPECT_FALSE(critique::inTransaction::ConcluirRoteiro(db(), kGrupo, 1)) << s;
+        }
         EXPECT_TRUE(status() == s || routeTransitionAllowed(RouteOperation::ConclusaoCritica, s)) << s;
     }
 }

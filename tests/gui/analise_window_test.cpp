@@ -323,8 +323,9 @@ TEST_F(AnaliseWindowTest, AConnectionShowsWhatEarlierCritiquesDecided)
     const int m = emCritica();
     critique::SessaoCritica sessao(db(), {"MARIA"});
     for (const critique::LigacaoCritica& l : critique::LigacoesRelacionadas(db(), kGrupo, 1, m))
-        if (l.matricula == m)
+        if (l.matricula == m) {
             ASSERT_TRUE(sessao.criticar(l, critique::Decisao{}).resultado.ok);
+        }
     emCritica(); // back in critique: the field is asked again
     exec("update roteiros set rt_ind_leitura = 3 where rt_rota = 1");
     abrir();

@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, AnOpenWindowGreysItsEntryUntilItCloses)
 
 TEST_F(MainWindowTest, NamesWithoutAWindowYetSayItIsInDevelopment)
 {
-    mainWindow().despachar("frmConsultaMovimento");
+    mainWindow().despachar("frmRelatorioEspecial");
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].first, data::Prompter::Box::Plain);
     EXPECT_EQ(prompter.shown[0].second, "Formulário em Desenvolvimento.");

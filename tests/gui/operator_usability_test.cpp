@@ -133,9 +133,10 @@ TEST_F(OperatorUsabilityTest, AcceleratorsAreUniquePerWindowAndWinOverTheMenuBar
     test::putInCritique(db());
     onLaptopScreen();
     int checked = 0;
-    for (const QString& name :
+    for (const char* entry :
          {"frmAnalise", "frmSimulacao", "frmTeste", "frmTabUsuarios", "frmTabChaveAcesso", "frmTabAgentes",
           "frmFinalizaRota", "frmRetorno", "frmDesfazRetorno", "frmSobre"}) {
+        const QString name = QString::fromLatin1(entry);
         QWidget* window = open(name);
         if (!window)
             continue; // nothing to list: it said so and closed

@@ -146,8 +146,9 @@ TEST_F(OnlineLoadTest, UndoingTheLoadLeavesTheMovementDatabaseAsBefore)
         "TRV_PARAMETRO"};
     const QMap<QString, int> after = test::movementCounts(db());
     for (auto it = before.begin(); it != before.end(); ++it)
-        if (!shared.contains(it.key()))
+        if (!shared.contains(it.key())) {
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
 }
 
 TEST_F(OnlineLoadTest, ALoaderPastItsTimeLimitIsStoppedAndTheNextRouteGoesOn)

@@ -134,9 +134,10 @@ TEST_F(BillPrintingTest, SecondCopiesWithoutABarcodeAreLeftOutAndListed)
                             "sv_codigo_barras = '00000000000000000000000000000000000000000000'");
     ASSERT_EQ(static_cast<int>(resultado.deixados.size()), zeros);
     EXPECT_EQ(resultado.impressos, resultado.selecionados - zeros);
-    if (zeros > 0)
+    if (zeros > 0) {
         EXPECT_EQ(resultado.deixados.front().motivo,
                   "código da empresa 0000 no código de barras, esperado 0122");
+    }
     EXPECT_TRUE(test::pdfText(pdf(), 1).contains("Segunda Via"));
     EXPECT_FALSE(test::pdfText(pdf(), 1).contains("Data Próx. Leitura"));
 }

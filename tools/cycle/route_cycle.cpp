@@ -13,9 +13,13 @@
 #include "core/load/collector_file_names.h"
 #include "core/load/load_generation.h"
 #include "core/load/load_lists.h"
+#include "core/online/online_load.h"
+#include "core/online/online_return.h"
+#include "core/planning/group_routes.h"
 #include "core/return/return_folder.h"
 #include "demo/demo_seed.h"
 #include "simulator/field_simulator.h"
+#include "simulator/online_field_simulator.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -119,26 +123,62 @@ CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data:
         require(exchange::Recepcao(db, g, progress));
         return count(db, QStringLiteral("select count(*) from carga where cg_grupo = :g"), g);
     });
-    stage(QStringLiteral("carga"), [&](CycleStage& done) {
+    const auto carga = [&](CycleStage& done) {
         const load::GroupLoadResult loaded = load::GerarCargaGrupo(db, {g, loadFolder, {}, false}, progress);
         require(loaded.resultado);
         for (const data::RouteKey& route : load::RotasParaDesfazerCarga(db, g))
             done.linhasArquivo += fileLines(QDir(loadFolder).filePath(load::NomeArquivoCarga(g, route.rota)));
         return done.linhasArquivo;
-    });
+    };
+    const auto cargaOnLine = [&](CycleStage&) {
+        planning::IncluirAgentes(db, g);
+        online::PedidoCargaOnLine pedido;
+        pedido.grupo = g;
+        pedido.usuario = options.operador.chave;
+        pedido.estado = options.estado;
+        pedido.pastaOnLine = options.pastaOnLine;
+        pedido.loader = options.loader;
+        pedido.conexao = options.conexao;
+        const online::ResultadoCargaOnLine loaded = online::CarregarOnLine(db, pedido, progress);
+        require(loaded.resultado);
+        if (loaded.loaderEsgotado > 0)
+            throw std::runtime_error("O TarveloLoader passou do tempo limite.");
+        return count(db, QStringLiteral("select count(*) from carga where cg_grupo = :g"), g);
+    };
+    stage(QStringLiteral("carga"), options.online ? std::function<qint64(CycleStage&)>(cargaOnLine) : carga);
     stage(QStringLiteral("campo"), [&](CycleStage& done) {
         QDir().mkpath(returnFolder);
-        for (const data::RouteKey& route : load::RotasParaDesfazerCarga(db, g))
-            done.linhasArquivo +=
-                simulator::simulateRoute(loadFolder, returnFolder, g, route.rota, {options.seed, 0}).linhas;
-        return done.linhasArquivo;
+        qint64 ligacoes = 0;
+        for (const data::RouteKey& route : load::RotasParaDesfazerCarga(db, g)) {
+            const simulator::FieldSimOptions campo{options.seed, 0};
+            const simulator::FieldSimSummary summary =
+                options.online ? simulator::simulateOnlineRoute(options.pastaOnLine, g, route.rota,
+                                                                route.referencia, campo)
+                               : simulator::simulateRoute(loadFolder, returnFolder, g, route.rota, campo);
+            done.linhasArquivo += summary.linhas;
+            ligacoes += summary.ligacoes;
+        }
+        // On-line collectors write no file: their connections are what they handled.
+        return options.online ? ligacoes : done.linhasArquivo;
     });
     stage(QStringLiteral("retorno"), [&](CycleStage&) {
-        retorno::ReturnFolderOptions returnOptions;
-        returnOptions.pastaRetorno = returnFolder;
-        returnOptions.grupo = g;
-        if (!retorno::ProcessarRetornos(db, returnOptions, prompter, progress).ok)
-            throw std::runtime_error("O retorno do grupo não pôde ser concluído.");
+        if (options.online) {
+            online::PedidoImportacao pedido;
+            pedido.grupo = g;
+            pedido.pastaOnLine = options.pastaOnLine;
+            pedido.loader = options.loader;
+            pedido.conexao = options.conexao;
+            const online::ResultadoImportacao imported =
+                online::ImportarColetores(db, pedido, progress, &prompter);
+            if (!imported.falhas.isEmpty())
+                throw std::runtime_error(imported.falhas.front().toStdString());
+        } else {
+            retorno::ReturnFolderOptions returnOptions;
+            returnOptions.pastaRetorno = returnFolder;
+            returnOptions.grupo = g;
+            if (!retorno::ProcessarRetornos(db, returnOptions, prompter, progress).ok)
+                throw std::runtime_error("O retorno do grupo não pôde ser concluído.");
+        }
         return count(db, QStringLiteral("select count(*) from descarga where dg_grupo = :g"), g);
     });
     stage(QStringLiteral("crítica"), [&](CycleStage&) {

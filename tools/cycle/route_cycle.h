@@ -2,6 +2,7 @@
 
 #include "core/app/login.h"
 #include "core/data/operation.h"
+#include "core/online/loader_tool.h"
 
 #include <QString>
 
@@ -22,6 +23,15 @@ struct CycleOptions {
     app::Operador operador{QStringLiteral("ADMIN")}; // whose critiques the log records
     QString pastaCarga; // local folders the load files and the return files go to
     QString pastaRetorno;
+    // On-line collectors: routes without an agent get one, the group goes to
+    // the field-movement database and each route's collector file is built by
+    // the loader tool, filled by the simulated collector and imported and
+    // processed by the on-line return.
+    bool online = false;
+    QString pastaOnLine;
+    online::Loader loader;
+    online::ConexaoLoader conexao;
+    QString estado; // the utility's state code
     // When set, read before and after each stage (outside its time): rows
     // written to the database so far, for CycleStage::escritas.
     std::function<qint64()> contarEscritas;

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "load_file_route.h"
+
+#include "core/return/return_records.h"
+
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -24,8 +30,23 @@ struct FieldSimSummary {
     int avisos = 0;        // debt notices delivered
     int alteracoes = 0;    // "B" records of known connections
     int novasLigacoes = 0; // "B" records of connections found in the field
-    qint64 linhas = 0;     // lines of the return file
+    qint64 linhas = 0;     // lines of the return file (none for a collector's database file)
+    int fotos = 0;         // photos taken, in a collector's database file only
 };
+
+// What the collector brings back from a route, before it is written down.
+struct FieldWorkResults {
+    QDateTime descarga;                   // when the collector is unloaded
+    QList<retorno::RegistroA> resultados; // one per connection visited, in route order
+    QList<retorno::RegistroB> alteracoes; // cadastral changes; connections found in the field last
+};
+
+// Every decision the collector makes over a route, drawn from the seed. Both
+// ways back from the field, the return file and the collector's database
+// file, are written from it, so one route and seed give the office the same
+// results either way.
+FieldWorkResults playFieldWork(const LoadedRoute& route, const FieldSimOptions& options,
+                               FieldSimSummary& summary);
 
 // Plays a handheld collector over one route: reads its load file and writes
 // the return file it would bring back, with normal readings, estimated ones,

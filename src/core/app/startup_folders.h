@@ -21,6 +21,11 @@ inline const QStringList kPastasIniciais = {
 // Base of the on-line collection files, fixed like the folders above.
 inline const QString kPastaOnLine = QStringLiteral("C:\\Tarvelo\\VOREL\\On-line");
 
+// The on-line collection system's loader tool, and the photos the movement
+// inquiry shows while it is open.
+inline const QString kLoaderOnLine = QStringLiteral("C:\\Tarvelo\\VOREL\\On-line\\TarveloLoader.exe");
+inline const QString kPastaFotos = QStringLiteral("C:\\Tarvelo\\Fotos");
+
 // The site's copy script, started after a group's load files are written.
 inline const QString kScriptCopia = QStringLiteral("C:\\Tarvelo\\VOREL\\Carga\\Copiar.bat");
 

@@ -1,9 +1,14 @@
 #include "loader_tool.h"
 
+#include "core/app/path_resolver.h"
+#include "core/app/startup_folders.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/sql_query.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -31,8 +36,26 @@ QStringList ArgumentosConexao(const ConexaoLoader& conexao)
             QStringLiteral("/cliente:Pentora")};
 }
 
+Loader LoaderInstalado(const app::PathResolver& paths, const QString& pastaDados, int limiteMs)
+{
+    return {paths.toLocal(app::kLoaderOnLine), paths.toLocal(app::kPastaOnLine), pastaDados, limiteMs};
+}
+
+bool InstalarLoader(const app::PathResolver& paths, const QString& ferramenta)
+{
+    const QString destino = paths.toLocal(app::kLoaderOnLine);
+    if (QFileInfo(destino).isFile())
+        return true;
+    if (ferramenta.isEmpty() || !QFileInfo(ferramenta).isFile())
+        return false;
+    QDir().mkpath(QFileInfo(destino).absolutePath());
+    return QFile::copy(ferramenta, destino);
+}
+
 FimLoader ExecutarLoader(const Loader& loader, const QStringList& argumentos)
 {
+    if (loader.dispensado)
+        return FimLoader::Terminou;
     QProcess processo;
     processo.setProgram(loader.programa);
     processo.setArguments(argumentos);

@@ -5,6 +5,9 @@
 
 #include <optional>
 
+namespace tarvelo::app {
+class PathResolver;
+}
 namespace tarvelo::data {
 class Database;
 }
@@ -34,7 +37,15 @@ struct Loader {
     QString pastaTrabalho; // its current folder
     QString pastaDados;    // the data folder, handed on in TARVELO_DATA
     int limiteMs = 0;
+    bool dispensado = false; // a dry run: the tool is checked for, not started
 };
+
+// The installation's tool, run from the on-line folder.
+Loader LoaderInstalado(const app::PathResolver& paths, const QString& pastaDados, int limiteMs);
+
+// Puts the stand-in tool built with the system in the installation's place
+// when none is there; true when a tool is there afterwards.
+bool InstalarLoader(const app::PathResolver& paths, const QString& ferramenta);
 
 enum class FimLoader { Terminou, TempoEsgotado, NaoIniciou };
 

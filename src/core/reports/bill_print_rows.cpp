@@ -30,15 +30,6 @@ QString colunasEconomia(const char* prefixo)
     return c.join(QStringLiteral(", "));
 }
 
-// "p1, p2, ..., pN", the numbered columns of a table.
-QString numeradas(const QString& prefixo, int quantidade, int largura = 1)
-{
-    QStringList c;
-    for (int i = 1; i <= quantidade; ++i)
-        c << prefixo + QStringLiteral("%1").arg(i, largura, 10, QLatin1Char('0'));
-    return c.join(QStringLiteral(", "));
-}
-
 std::optional<qint64> inteiro(const data::SqlQuery& q, const QString& coluna)
 {
     return q.toOptionalInt64(coluna.toLatin1().constData());

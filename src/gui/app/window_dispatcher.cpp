@@ -11,6 +11,10 @@
 #include "gui/exchange/reception_windows.h"
 #include "gui/exchange/transmission_windows.h"
 #include "gui/load/load_windows.h"
+#include "gui/online/altera_movimento_window.h"
+#include "gui/online/carga_online_window.h"
+#include "gui/online/consulta_movimento_window.h"
+#include "gui/online/retorno_online_window.h"
 #include "gui/planning/coletores_window.h"
 #include "gui/planning/redimensionamento_window.h"
 #include "gui/planning/senha_coleta_window.h"
@@ -64,6 +68,11 @@ const std::map<QString, Factory>& factories()
             {QStringLiteral("frmColetores"), [](Workstation& w) { return new TfrmColetores(w); }},
             {QStringLiteral("frmRedimensionamento"),
              [](Workstation& w) { return new TfrmRedimensionamento(w); }},
+            {QStringLiteral("frmCargaOnLine"), [](Workstation& w) { return new TfrmCargaOnLine(w); }},
+            {QStringLiteral("frmRetornoOnLine"), [](Workstation& w) { return new TfrmRetornoOnLine(w); }},
+            {QStringLiteral("frmConsultaMovimento"),
+             [](Workstation& w) { return new TfrmConsultaMovimento(w); }},
+            {QStringLiteral("frmAlteraMovimento"), [](Workstation& w) { return new TfrmAlteraMovimento(w); }},
         };
         for (int modo = 1; modo <= 3; ++modo)
             t.emplace(QStringLiteral("frmEmiteConta%1").arg(modo),
