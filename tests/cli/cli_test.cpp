@@ -230,6 +230,19 @@ TEST_F(CliTest, AGroupGoesOnLineAndComesBackThroughTheCollectorsFiles)
         EXPECT_EQ(cli(args).exitCode, 2) << args.join(' ').toStdString();
 }
 
+TEST_F(CliTest, TheWholeCycleRunsThroughTheMovementDatabase)
+{
+    const CliRun run = cli({"cycle", "--demo", "--online", "--connections", "120", "--routes", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QRegularExpression("\\ncampo +120 linhas"))) << run.out.toStdString();
+    for (const QString& route : cli({"status"}).out.split('\n', Qt::SkipEmptyParts))
+        EXPECT_EQ(route.section(' ', 3, 3), "5") << route.toStdString();
+    EXPECT_EQ(cli({"movement-flags", "1"}).out.count("\tS\tS\tS\tS\n"), 2);
+    auto db = m_environment->openDatabase();
+    data::SqlQuery readings(*db, "select count(*) from pentora.VOLTA_LEITURA");
+    EXPECT_EQ(readings.scalar().toInt(), 120);
+}
+
 TEST_F(CliTest, StatusListsEachRouteWithItsConnections)
 {
     ASSERT_EQ(cli({"init"}).exitCode, 0);
