@@ -2,11 +2,15 @@
 // the time its rows take to bulk-insert, in one transaction, into a table of
 // the shape of the widest table it writes. Rows are every row the stage
 // inserted, updated and deleted, and the lines of the files it wrote.
-// Usage: cycle_bench [connections] [--backend sqlite|postgresql] [--tsv]
-// (100000 connections by default; PostgreSQL as the tests reach it).
+// Usage: cycle_bench [connections] [--backend sqlite|postgresql] [--online] [--tsv]
+// (100000 connections by default; PostgreSQL as the tests reach it; --online
+// loads and returns through the movement database and the loader tool).
 #include "core/app/installation_data.h"
 #include "core/app/session.h"
+#include "core/app/startup_folders.h"
 #include "core/data/database.h"
+#include "core/online/loader_tool.h"
+#include "core/online/online_load.h"
 #include "cycle/route_cycle.h"
 #include "support/bench_backend.h"
 #include "support/stage_meter.h"
@@ -29,6 +33,7 @@ const std::map<QString, QString> kWidestTable = {
     {QStringLiteral("oferta"), QStringLiteral("pentora.IDA_LIGACOES")},
     {QStringLiteral("recepção"), QStringLiteral("carga")},
     {QStringLiteral("carga"), QStringLiteral("carga")},
+    {QStringLiteral("carga on-line"), QStringLiteral("movimento.ACQ_MOVIMENTO")},
     {QStringLiteral("retorno"), QStringLiteral("descarga")},
     {QStringLiteral("crítica"), QStringLiteral("descarga")},
     {QStringLiteral("finalização"), QStringLiteral("descarga")},
@@ -56,6 +61,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const bool tsv = arguments.removeAll(QStringLiteral("--tsv")) > 0;
+    const bool onLine = arguments.removeAll(QStringLiteral("--online")) > 0;
     cycle::CycleOptions options;
     options.demo = true;
     options.connections = arguments.isEmpty() ? 100000 : arguments.first().toInt();
@@ -70,6 +76,21 @@ int main(int argc, char* argv[])
     options.pastaCarga = session.paths().toLocal(session.parameters().loadFolder());
     options.pastaRetorno = session.paths().toLocal(session.parameters().returnFolder());
     options.contarEscritas = [&db] { return bench::rowsWritten(db); };
+    if (onLine) {
+        options.online = true;
+        options.estado = settings.utilityState;
+        options.pastaOnLine = session.paths().toLocal(app::kPastaOnLine);
+        if (!online::InstalarLoader(session.paths(), QStringLiteral(TARVELO_LOADER_PATH))) {
+            std::fprintf(stderr, "no loader tool at %s\n", TARVELO_LOADER_PATH);
+            return 1;
+        }
+        options.loader = online::LoaderInstalado(session.paths(), folder.path(), online::kLimiteLoaderMs);
+        // The tool writes the SQLite movement file of the data folder, or the server's schema.
+        const data::ConnectionSettings& c = settings.connection;
+        if (backend == data::Backend::Postgres)
+            options.conexao = {QStringLiteral("%1,%2").arg(c.host).arg(c.port), c.databaseName, c.user,
+                               c.password};
+    }
     const cycle::CycleResult result = cycle::ExecutarCiclo(db, options, prompter);
     const long peak = peakMegabytes();
 
@@ -80,7 +101,8 @@ int main(int argc, char* argv[])
     double total = 0, totalFloor = 0;
     for (const cycle::CycleStage& stage : result.estagios) {
         const qint64 rows = stage.escritas + stage.linhasArquivo;
-        const auto widest = kWidestTable.find(stage.nome);
+        const bool movementLoad = onLine && stage.nome == QStringLiteral("carga");
+        const auto widest = kWidestTable.find(movementLoad ? QStringLiteral("carga on-line") : stage.nome);
         const double floor = widest == kWidestTable.end() ? 0 : bench::floorSeconds(db, widest->second, rows);
         total += stage.segundos;
         totalFloor += floor;

@@ -19,7 +19,7 @@ namespace {
 data::TableDefinition definitionOf(const QString& table)
 {
     for (const auto& family : {data::routeTables(), data::referenceTables(), data::commercialTables(),
-                               data::installationTables(), data::auditTables()})
+                               data::installationTables(), data::auditTables(), data::movementTables()})
         for (const data::TableDefinition& t : family)
             if (t.qualifiedName().compare(table, Qt::CaseInsensitive) == 0)
                 return t;

@@ -12,8 +12,10 @@ namespace tarvelo::loader {
 
 namespace {
 
-// Below SQLite's oldest limit of bound values per statement.
-constexpr int kValuesPerStatement = 900;
+// Few enough values per statement that parsing it stays cheap: SQLite looks
+// each placeholder up among those before it, so a statement's preparation
+// grows with the square of its values.
+constexpr int kValuesPerStatement = 120;
 
 QVariant storable(const QVariant& value)
 {

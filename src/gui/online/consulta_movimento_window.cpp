@@ -4,13 +4,13 @@
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "gui/app/opening_combo_box.h"
+#include "gui/app/read_only_grid.h"
 #include "gui/app/workstation.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,17 +31,6 @@ namespace tarvelo::gui {
 namespace {
 
 const QString kOnde = QStringLiteral(" na Consulta Dados do Movimento On-line.");
-
-QTableWidget* grade(QWidget* parent, const char* nome)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QLatin1String(nome));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
 
 // The rows as the inquiry shows them, titled by column name; the first row current.
 void preencher(QTableWidget& g, const online::TabelaMovimento& tabela)
@@ -94,13 +83,13 @@ TfrmConsultaMovimento::TfrmConsultaMovimento(Workstation& workstation, QWidget* 
     , m_totalCarga(new QLabel(this))
     , m_totalRetorno(new QLabel(this))
     , m_paginas(new QTabWidget(this))
-    , m_carga(grade(this, "grdCarga"))
-    , m_retorno(grade(this, "grdRetorno"))
+    , m_carga(readOnlyGrid(this, "grdCarga"))
+    , m_retorno(readOnlyGrid(this, "grdRetorno"))
     , m_cliente(new QLabel(this))
-    , m_fatura(grade(this, "grdFatura"))
-    , m_servicosFaturados(grade(this, "grdServicosFaturados"))
-    , m_alteracoes(grade(this, "grdAlteracoes"))
-    , m_servicosSolicitados(grade(this, "grdServicosSolicitados"))
+    , m_fatura(readOnlyGrid(this, "grdFatura"))
+    , m_servicosFaturados(readOnlyGrid(this, "grdServicosFaturados"))
+    , m_alteracoes(readOnlyGrid(this, "grdAlteracoes"))
+    , m_servicosSolicitados(readOnlyGrid(this, "grdServicosSolicitados"))
     , m_fotos(new QListWidget(this))
     , m_imagem(new QLabel(this))
 {

@@ -4,11 +4,11 @@
 #include "core/planning/group_routes.h"
 #include "core/reports/selection_lists.h"
 #include "gui/app/opening_combo_box.h"
+#include "gui/app/read_only_grid.h"
 #include "gui/app/workstation.h"
 #include "list_grid.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,17 +23,6 @@ namespace {
 
 const QString kOnde = QStringLiteral(" nos Dados do Cliente.");
 const char* const kAbasDetalhe[] = {"Históricos", "Serviço", "Documentos", "Leituras", "Valores"};
-
-QTableWidget* grade(QWidget* parent, const char* nome)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QLatin1String(nome));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
 
 // A grid holding rows given as text.
 void preencher(QTableWidget& g, const QStringList& titulos, const std::vector<QStringList>& linhas)
@@ -58,10 +47,10 @@ TfrmDadosCliente::TfrmDadosCliente(Workstation& workstation, QWidget* parent)
     , m_matricula(new QLineEdit(this))
     , m_sequencia(new QLineEdit(this))
     , m_codigoBarras(new QLineEdit(this))
-    , m_principal(grade(this, "grdPrincipal"))
-    , m_membros(grade(this, "grdCDC"))
+    , m_principal(readOnlyGrid(this, "grdPrincipal"))
+    , m_membros(readOnlyGrid(this, "grdCDC"))
     , m_abas(new QTabWidget(this))
-    , m_dados(grade(this, "grdDados"))
+    , m_dados(readOnlyGrid(this, "grdDados"))
 {
     m_grupo->setObjectName(QStringLiteral("cmbGrupo"));
     m_rota->setObjectName(QStringLiteral("cmbRota"));
@@ -97,7 +86,7 @@ TfrmDadosCliente::TfrmDadosCliente(Workstation& workstation, QWidget* parent)
     clientLayout()->addWidget(listas, 1);
     m_abas->addTab(m_dados, QStringLiteral("Dados"));
     for (const char* titulo : kAbasDetalhe) {
-        QTableWidget* g = grade(this, titulo);
+        QTableWidget* g = readOnlyGrid(this, titulo);
         g->setObjectName(QStringLiteral("grd") + QString::fromUtf8(titulo));
         g->hide(); // until a member's details put it in its tab
         m_detalhes.push_back(g);
