@@ -6,6 +6,7 @@
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
 #include "movement_keys.h"
+#include "route_lists.h"
 
 #include <QSqlRecord>
 
@@ -29,15 +30,6 @@ TabelaMovimento tabela(SqlQuery& q)
         t.linhas << linha;
     }
     return t;
-}
-
-QList<int> inteiros(SqlQuery& q)
-{
-    q.exec();
-    QList<int> lista;
-    while (q.next())
-        lista << q.toInt(0);
-    return lista;
 }
 
 // The registration of the connection, common to the loaded and the returned rows.
@@ -130,7 +122,7 @@ QList<int> GruposMovimento(data::Database& db, const QString& codReferencia)
     SqlQuery q(db, QStringLiteral("select distinct (seq_roteiro / 1000) % 1000 from movimento.ACQ_MOVIMENTO "
                                   "where cod_referencia = :ref order by 1"));
     q.bind(QStringLiteral(":ref"), codReferencia);
-    return inteiros(q);
+    return Inteiros(q);
 }
 
 QList<int> RotasMovimento(data::Database& db, const QString& codReferencia, int grupo)
@@ -139,7 +131,7 @@ QList<int> RotasMovimento(data::Database& db, const QString& codReferencia, int 
                QStringLiteral("select distinct seq_roteiro % 1000 from movimento.ACQ_MOVIMENTO "
                               "where cod_referencia = :ref and (seq_roteiro / 1000) % 1000 = :g order by 1"));
     q.bind(QStringLiteral(":ref"), codReferencia).bind(QStringLiteral(":g"), grupo);
-    return inteiros(q);
+    return Inteiros(q);
 }
 
 QStringList LogradourosMovimento(data::Database& db)

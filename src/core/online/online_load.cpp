@@ -13,6 +13,7 @@
 #include "movement_routines.h"
 #include "online_folders.h"
 #include "online_load_steps.h"
+#include "route_lists.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,15 +38,6 @@ QString condicaoDoFiltro(const FiltroCargaOnLine& filtro)
             .arg(Finalizado)
             .arg(Transmitido);
     return QStringLiteral("rt_ind_leitura = %1").arg(Carregado);
-}
-
-QList<int> inteiros(SqlQuery& q)
-{
-    QList<int> lista;
-    q.exec();
-    while (q.next())
-        lista << q.toInt(0);
-    return lista;
 }
 
 void passo(data::ProgressSink* passos, const QString& rotulo)
@@ -87,12 +79,7 @@ void carregarMovimento(data::Database& db, const PedidoCargaOnLine& pedido, data
     carga::FinalizarCarga(c);
 
     passo(passos, QStringLiteral("Atualizando os status do roteiro..."));
-    SqlQuery recebidas(
-        db, QStringLiteral("select rt_rota from roteiros where rt_grupo = :g and rt_ind_leitura = %1 "
-                           "order by rt_rota")
-                .arg(Recebido));
-    recebidas.bind(QStringLiteral(":g"), grupo);
-    for (int rota : inteiros(recebidas))
+    for (int rota : RotasOnde(db, grupo, QStringLiteral("rt_ind_leitura = %1").arg(Recebido)))
         if (const auto locked = data::lockRoute(db, grupo, rota, data::RouteOperation::CargaOnLine))
             data::moveRoute(db, grupo, rota, data::RouteOperation::CargaOnLine, locked->status, Carregado);
     data::refreshStatistics(db,
@@ -130,17 +117,12 @@ void apagarLogsDoLoader(const QString& pastaOnLine)
 
 QList<int> GruposCargaOnLine(data::Database& db, const FiltroCargaOnLine& filtro)
 {
-    SqlQuery q(db, QStringLiteral("select distinct rt_grupo from roteiros where %1 order by rt_grupo")
-                       .arg(condicaoDoFiltro(filtro)));
-    return inteiros(q);
+    return GruposOnde(db, condicaoDoFiltro(filtro));
 }
 
 QList<int> RotasCargaOnLine(data::Database& db, int grupo, const FiltroCargaOnLine& filtro)
 {
-    SqlQuery q(db, QStringLiteral("select rt_rota from roteiros where rt_grupo = :g and %1 order by rt_rota")
-                       .arg(condicaoDoFiltro(filtro)));
-    q.bind(QStringLiteral(":g"), grupo);
-    return inteiros(q);
+    return RotasOnde(db, grupo, condicaoDoFiltro(filtro));
 }
 
 ResultadoCargaOnLine CarregarOnLine(data::Database& db, const PedidoCargaOnLine& pedido,

@@ -28,6 +28,13 @@ QString maiusculasAscii(const QString& texto)
 
 const QDate kDataDosAvisos(1974, 5, 6); // marks the bill of a notice itself
 
+const QStringList kColunasFatura = {
+    "seq_fatura",           "seq_roteiro",         "seq_matricula",        "dat_leitura",
+    "cod_referencia",       "dat_vencimento",      "val_valor_faturado",   "ind_fatura_emitida",
+    "ind_status",           "des_codigo_barras",   "des_linha_digitavel",  "ind_tipo_documento_origem",
+    "des_documento_origem", "dat_leitura_proxima", "dat_leitura_anterior", "val_leitura_real",
+    "val_leitura_anterior", "val_consumo_medido",  "val_consumo_medio",    "seq_tipo_entrega"};
+
 // The tax rows of a second copy carry their amounts rounded to cents.
 double arredondado(double valor)
 {
@@ -41,14 +48,7 @@ struct Documentos::Estado {
         : c(contexto)
         , contador(contexto.db)
         , leituras(contexto.db, contexto.grupo)
-        , faturas(contexto.db, QStringLiteral("movimento.ACQ_FATURA"),
-                  {"seq_fatura",           "seq_roteiro",          "seq_matricula",
-                   "dat_leitura",          "cod_referencia",       "dat_vencimento",
-                   "val_valor_faturado",   "ind_fatura_emitida",   "ind_status",
-                   "des_codigo_barras",    "des_linha_digitavel",  "ind_tipo_documento_origem",
-                   "des_documento_origem", "dat_leitura_proxima",  "dat_leitura_anterior",
-                   "val_leitura_real",     "val_leitura_anterior", "val_consumo_medido",
-                   "val_consumo_medio",    "seq_tipo_entrega"})
+        , faturas(contexto.db, QStringLiteral("movimento.ACQ_FATURA"), kColunasFatura)
         , parcelas(contexto.db, QStringLiteral("movimento.ACQ_MATRICULA_SERVICO_PARCELA"),
                    {"seq_matricula", "seq_matricula_servico_parcela", "seq_item_servico_fatura",
                     "seq_servico_fatura", "cod_referencia", "seq_roteiro", "val_valor_parcela", "ind_status",
@@ -100,6 +100,13 @@ struct Documentos::Estado {
                  double valor)
     {
         parcelas.add({matricula, numero, item, servico, referencia, roteiro, valor, "A", "01"});
+    }
+
+    // A bill row; the columns it leaves out at the end are null.
+    void fatura(std::vector<QVariant> linha)
+    {
+        linha.resize(static_cast<std::size_t>(kColunasFatura.size()));
+        faturas.add(std::move(linha));
     }
 
     const Contexto& c;
@@ -189,51 +196,16 @@ void Documentos::CarregarAvisos()
         m->processos.add({++processo, matricula, 1, dataHoje});
         const qint64 aviso = m->contador.sp_incrementa_controle_contador(ControleContador::Aviso);
         const qint64 fatura = m->contador.sp_incrementa_controle_contador(ControleContador::Fatura);
-        m->faturas.add({fatura,
-                        roteiro,
-                        matricula,
-                        data::dateToSql(kDataDosAvisos),
-                        CodigoReferencia(kDataDosAvisos),
-                        vencimento,
-                        total,
-                        "N",
-                        "RE",
-                        barra,
-                        FC_CODIGO_BARRAS_CONTROLE(barra),
-                        4,
-                        QString::number(aviso),
-                        QVariant(),
-                        QVariant(),
-                        QVariant(),
-                        QVariant(),
-                        QVariant(),
-                        QVariant(),
-                        QVariant()});
+        m->fatura({fatura, roteiro, matricula, data::dateToSql(kDataDosAvisos),
+                   CodigoReferencia(kDataDosAvisos), vencimento, total, "N", "RE", barra,
+                   FC_CODIGO_BARRAS_CONTROLE(barra), 4, QString::number(aviso)});
         m->avisos.add({aviso, matricula, 1, processo, fatura, dataHoje, quantidade, total, "N", tipo});
         if (quantidade > 6)
             continue;
         for (const Item& item : itens.value({matricula, q.toDate(3)})) {
             const qint64 faturaItem = m->contador.sp_incrementa_controle_contador(ControleContador::Fatura);
-            m->faturas.add({faturaItem,
-                            roteiro,
-                            matricula,
-                            data::dateToSql(item.mes),
-                            CodigoReferencia(item.mes),
-                            vencimento,
-                            item.valor,
-                            "N",
-                            "RE",
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            QVariant()});
+            m->fatura({faturaItem, roteiro, matricula, data::dateToSql(item.mes), CodigoReferencia(item.mes),
+                       vencimento, item.valor, "N", "RE"});
             const int numero = ++itemDaLigacao[matricula];
             m->avisoFatura.add({aviso, numero, faturaItem});
             const int parcela = m->proximaParcela(matricula);
@@ -267,26 +239,12 @@ void Documentos::CarregarSegundasVias()
         const QString barra = q.toText("sv_codigo_barras");
         const qint64 fatura = m->contador.sp_incrementa_controle_contador(ControleContador::Fatura);
         const QDate leitura = q.toDate("sv_data_leitura");
-        m->faturas.add({fatura,
-                        roteiro,
-                        matricula,
-                        data::dateToSql(leitura),
-                        referencia,
-                        data::dateToSql(q.toDate("sv_data_vencimento")),
-                        q.toDouble("sv_valor_total"),
-                        "N",
-                        "PE",
-                        barra,
-                        FC_CODIGO_BARRAS_CONTROLE(barra),
-                        QVariant(),
-                        QVariant(),
-                        leitura.isValid() ? data::dateToSql(leitura.addDays(30)) : QVariant(),
-                        data::dateToSql(q.toDate("sv_data_leitura_anterior")),
-                        q.value("sv_leitura_atual"),
-                        q.value("sv_leitura_anterior"),
-                        q.value("sv_consumo_faturado"),
-                        q.value("sv_media"),
-                        QVariant()});
+        m->fatura({fatura, roteiro, matricula, data::dateToSql(leitura), referencia,
+                   data::dateToSql(q.toDate("sv_data_vencimento")), q.toDouble("sv_valor_total"), "N", "PE",
+                   barra, FC_CODIGO_BARRAS_CONTROLE(barra), QVariant(), QVariant(),
+                   leitura.isValid() ? data::dateToSql(leitura.addDays(30)) : QVariant(),
+                   data::dateToSql(q.toDate("sv_data_leitura_anterior")), q.value("sv_leitura_atual"),
+                   q.value("sv_leitura_anterior"), q.value("sv_consumo_faturado"), q.value("sv_media")});
 
         for (int i = 1; i <= 6; ++i) {
             const QByteArray mesColuna = "sv_ref_cons_" + QByteArray::number(i);

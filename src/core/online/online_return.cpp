@@ -15,6 +15,7 @@
 #include "movement_keys.h"
 #include "movement_return.h"
 #include "online_folders.h"
+#include "route_lists.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,16 +28,11 @@ using data::SqlQuery;
 
 namespace {
 
+const QString kCarregadas = QStringLiteral("rt_ind_leitura = %1").arg(data::RouteStatus::Carregado);
+
 QList<int> rotasCarregadas(data::Database& db, int grupo)
 {
-    SqlQuery q(db, QStringLiteral("select rt_rota from roteiros where rt_grupo = :g and rt_ind_leitura = %1 "
-                                  "order by rt_rota")
-                       .arg(data::RouteStatus::Carregado));
-    q.bind(QStringLiteral(":g"), grupo).exec();
-    QList<int> rotas;
-    while (q.next())
-        rotas << q.toInt(0);
-    return rotas;
+    return RotasOnde(db, grupo, kCarregadas);
 }
 
 QString tres(int numero)
@@ -80,14 +76,7 @@ std::optional<int> agenteDosResultados(data::Database& db, int grupo, int rota)
 
 QList<int> GruposRetornoOnLine(data::Database& db)
 {
-    SqlQuery q(db, QStringLiteral("select distinct rt_grupo from roteiros where rt_ind_leitura = %1 "
-                                  "order by rt_grupo")
-                       .arg(data::RouteStatus::Carregado));
-    q.exec();
-    QList<int> grupos;
-    while (q.next())
-        grupos << q.toInt(0);
-    return grupos;
+    return GruposOnde(db, kCarregadas);
 }
 
 QDate ReferenciaRetornoOnLine(data::Database& db, int grupo)

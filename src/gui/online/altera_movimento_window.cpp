@@ -1,7 +1,7 @@
 #include "altera_movimento_window.h"
 
 #include "core/data/database_error.h"
-#include "core/online/movement_flag_groups.h"
+#include "core/online/route_lists.h"
 #include "gui/app/opening_combo_box.h"
 #include "gui/app/workstation.h"
 
