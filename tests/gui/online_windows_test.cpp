@@ -268,6 +268,7 @@ TEST_F(OnlineWindowsTest, TheFlagWindowChangesARouteFlagOrPutsItBack)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->captionPanelTop(), "Indicativos de Movimentação on-line");
     EXPECT_FALSE(window->findChild<QPushButton*>("btnAltera")->isVisibleTo(window));
+    EXPECT_EQ(window->choice(0)->currentText(), "") << "no route, no flags";
 
     chooseGroup(window, kGrupo);
     QTableWidget* grid = window->routes();

@@ -284,16 +284,18 @@ TEST_F(OperatorUsabilityTest, PhotographsTheWindowsOnALaptopScreen)
     test::returnRouteOne(db(), environment().settings(), 5);
     test::putInCritique(db());
     onLaptopScreen();
-    const QStringList windows = {"frmAnalise",         "frmTabUsuarios",
-                                 "frmTabChaveAcesso",  "frmTabAgentes",
-                                 "frmTabRoteiros",     "frmRetorno",
-                                 "frmTabTarifas",      "frmSimulacao",
-                                 "frmVencimentoGrupo", "frmTabSenhaColeta",
-                                 "frmColetores",       "frmRedimensionamento",
-                                 "frmEmiteConta1",     "frmEmiteConta3",
-                                 "frmRelatorioApoio4", "frmRelatorioOcorrencia",
-                                 "frmRelatorioResFat", "frmRelatorioPerformance",
-                                 "frmDadosCliente",    "frmConciliacao"};
+    const QStringList windows = {"frmAnalise",           "frmTabUsuarios",
+                                 "frmTabChaveAcesso",    "frmTabAgentes",
+                                 "frmTabRoteiros",       "frmRetorno",
+                                 "frmTabTarifas",        "frmSimulacao",
+                                 "frmVencimentoGrupo",   "frmTabSenhaColeta",
+                                 "frmColetores",         "frmRedimensionamento",
+                                 "frmEmiteConta1",       "frmEmiteConta3",
+                                 "frmRelatorioApoio4",   "frmRelatorioOcorrencia",
+                                 "frmRelatorioResFat",   "frmRelatorioPerformance",
+                                 "frmDadosCliente",      "frmConciliacao",
+                                 "frmCargaOnLine",       "frmRetornoOnLine",
+                                 "frmConsultaMovimento", "frmAlteraMovimento"};
     for (const QString& name : windows) {
         QWidget* shown = open(name);
         ASSERT_NE(shown, nullptr) << name.toStdString();

@@ -108,6 +108,7 @@ bool TfrmAlteraMovimento::Prepara()
     setCaptionPanelTop(QStringLiteral("Indicativos de Movimentação on-line"));
     setCaptionLabelVersion(QStringLiteral("Versão 8.0.0"));
     editar(false);
+    mostrarRota(); // no route yet: the choices stay blank
     return TfrmBaseClient::Prepara();
 }
 
