@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "cli_loader.h"
 #include "cli_prompter.h"
 #include "core/app/startup_folders.h"
 #include "core/data/database_error.h"
@@ -38,14 +39,11 @@ int runCycle(CliContext& context)
     options.pastaRetorno =
         session->outputFolder(session->paths().toLocal(session->parameters().returnFolder()));
     if (parser.isSet(QStringLiteral("online"))) {
-        const std::optional<online::ConexaoLoader> conexao = online::LerConexaoLoader(session->db());
-        if (!conexao)
-            return context.fail(online::kMsgErroBusca);
+        const auto loader = installedLoader(context, *session, online::kLimiteLoaderMs);
+        if (!loader)
+            return kExitFailed;
         options.online = true;
-        options.conexao = *conexao;
-        options.loader = online::LoaderInstalado(session->paths(), session->settings().dataFolder,
-                                                 online::kLimiteLoaderMs);
-        options.loader.dispensado = session->dryRun();
+        std::tie(options.loader, options.conexao) = *loader;
         options.pastaOnLine = session->outputFolder(session->paths().toLocal(app::kPastaOnLine));
         options.estado = session->settings().utilityState;
     }

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "cli_loader.h"
 #include "cli_prompter.h"
 #include "core/app/startup_folders.h"
 #include "core/data/database_error.h"
@@ -13,22 +14,6 @@
 namespace tarvelo::cli {
 
 namespace {
-
-// The loader tool of the installation and how it reaches the movement
-// database; nothing after printing why.
-std::optional<std::pair<online::Loader, online::ConexaoLoader>> loaderOf(CliContext& context,
-                                                                         CliSession& session, int limiteMs)
-{
-    const std::optional<online::ConexaoLoader> conexao = online::LerConexaoLoader(session.db());
-    if (!conexao) {
-        context.fail(online::kMsgErroBusca);
-        return std::nullopt;
-    }
-    online::Loader loader = online::LoaderInstalado(session.paths(), session.settings().dataFolder, limiteMs);
-    // A dry run starts no tool: what it writes could not be rolled back.
-    loader.dispensado = session.dryRun();
-    return std::pair{loader, *conexao};
-}
 
 void printColumns(QTextStream& out, const online::TabelaMovimento& tabela, const QStringList& colunas)
 {
@@ -74,7 +59,7 @@ int runOnlineLoad(CliContext& context)
     auto session = context.openSession();
     if (!session)
         return kExitFailed;
-    const auto loader = loaderOf(context, *session, online::kLimiteLoaderMs);
+    const auto loader = installedLoader(context, *session, online::kLimiteLoaderMs);
     if (!loader)
         return kExitFailed;
     online::PedidoCargaOnLine pedido;
@@ -124,7 +109,7 @@ int runOnlineReturn(CliContext& context)
     auto session = context.openSession();
     if (!session)
         return kExitFailed;
-    const auto loader = loaderOf(context, *session, online::kLimiteLoaderRetornoMs);
+    const auto loader = installedLoader(context, *session, online::kLimiteLoaderRetornoMs);
     if (!loader)
         return kExitFailed;
     CliPrompter prompter(context.err, agent >= 0 ? std::optional<int>(agent) : std::nullopt);
