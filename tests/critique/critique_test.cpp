@@ -1,6 +1,7 @@
 #include "core/critique/critique.h"
 #include "core/critique/critique_log.h"
 #include "core/critique/critique_session.h"
+#include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
 #include "critique_fixture.h"
 
@@ -162,6 +163,34 @@ TEST_F(CritiqueTest, ASewerOnlyConnectionStoresItsConsumptionAsSewer)
     EXPECT_EQ(q.toInt(1), 0);
     EXPECT_GT(q.toInt(2), 0);
     EXPECT_GT(q.toInt(3), 0);
+}
+
+// The window asks a reading date when the field brought none; a connection
+// critiqued meanwhile on another workstation is refused with nothing written,
+// the date included.
+TEST_F(CritiqueTest, TheAskedReadingDateIsStoredOnlyWhileTheConnectionIsInCritique)
+{
+    PerguntasCritica withDate;
+    withDate.dataLeitura = [] { return QDate(2026, 11, 20); };
+    const QString dateOf = "select dg_data_leitura from descarga where dg_matricula = %1";
+    const QString log = "select count(*) from critica_log";
+
+    const int taken = inCritique();
+    exec(QString("update descarga set dg_data_leitura = null where dg_matricula = %1").arg(taken));
+    const LigacaoCritica shown = connection(taken);
+    exec(QString("update descarga set dg_status = 5 where dg_matricula = %1").arg(taken));
+    SessaoCritica sessao(db(), {"MARIA"});
+    const ResultadoCritica refused = sessao.criticar(shown, Decisao{}, withDate);
+    EXPECT_EQ(refused.recusa, Recusa::NaoMaisEmCritica);
+    EXPECT_EQ(refused.resultado.message, QString("A ligação %1 não está mais em crítica.").arg(taken));
+    EXPECT_TRUE(scalar(dateOf.arg(taken)).isNull());
+    EXPECT_EQ(scalar(log).toInt(), 0);
+
+    const int m = inCritique(1);
+    exec(QString("update descarga set dg_data_leitura = null where dg_matricula = %1").arg(m));
+    ASSERT_TRUE(sessao.criticar(connection(m), Decisao{}, withDate).resultado.ok);
+    EXPECT_EQ(data::dateFromSql(scalar(dateOf.arg(m))), QDate(2026, 11, 20));
+    EXPECT_EQ(scalar(log).toInt(), 1);
 }
 
 TEST_F(CritiqueTest, AVirtualMemberCannotBeCritiqued)

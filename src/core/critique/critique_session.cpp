@@ -45,25 +45,26 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Ope
     const QString leituraAnterior =
         QStringLiteral("(select max(cg_data_leit_ant) from carga where cg_matricula = :m "
                        "and cg_grupo = :g)");
-    // The critique is stored only while the connection is still in critique.
-    SqlQuery still(db,
-                   QStringLiteral("select dg_status from descarga where dg_matricula = :m and dg_grupo = :g "
-                                  "and dg_rota = :r%1")
-                       .arg(d.forUpdate()));
-    bind(still);
-    still.exec();
-    if (!still.next() || still.toInt(0) != data::ConnectionStatus::EmCritica)
-        return Recusa::NaoMaisEmCritica;
-    still.raw().finish();
+    // The critique is stored only while the connection is still in critique:
+    // each update checks the status and locks the row, so a connection
+    // critiqued meanwhile on another workstation changes no row here.
+    const QString enquantoEmCritica = QStringLiteral(
+        " where dg_matricula = :m and dg_grupo = :g and dg_rota = :r and dg_status = :emCritica");
+    const auto run = [&](SqlQuery& q) {
+        bind(q);
+        q.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica).exec();
+        return q.rowsAffected() > 0;
+    };
 
     if (!l.dataLeitura.isValid() && dataLeitura.isValid()) {
-        SqlQuery date(db,
-                      QStringLiteral("update descarga set dg_data_leitura = %1, dg_dias_consumo = %2 "
-                                     "where dg_matricula = :m and dg_grupo = :g and dg_rota = :r")
-                          .arg(d.timestampParameter(QStringLiteral(":data")),
-                               d.dayDiff(leituraAnterior, d.timestampParameter(QStringLiteral(":data")))));
-        bind(date);
-        date.bind(QStringLiteral(":data"), dataLeitura).exec();
+        SqlQuery date(
+            db, QStringLiteral("update descarga set dg_data_leitura = %1, dg_dias_consumo = %2")
+                        .arg(d.timestampParameter(QStringLiteral(":data")),
+                             d.dayDiff(leituraAnterior, d.timestampParameter(QStringLiteral(":data")))) +
+                    enquantoEmCritica);
+        date.bind(QStringLiteral(":data"), dataLeitura);
+        if (!run(date))
+            return Recusa::NaoMaisEmCritica;
     }
 
     // Sewer follows water for natures 2 and 3; sewer-only keeps no water.
@@ -80,11 +81,10 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Ope
                            "dg_consumo_medido = :medido, dg_consumo_ajustado = :ajustado, "
                            "dg_consumo_medido_esg = :medidoEsg, dg_consumo_ajustado_esg = :ajustadoEsg, "
                            "dg_leitura_real = :real, dg_leitura_ajustada = :leitura, "
-                           "dg_ocorrencia = :ocorrencia, dg_flag_faturado = :faturado%2 "
-                           "where dg_matricula = :m and dg_grupo = :g and dg_rota = :r")
-                .arg(d.dayDiff(leituraAnterior, QStringLiteral("dg_data_leitura")),
-                     c.flagLido ? QStringLiteral(", dg_flag_lido = :lido") : QString()));
-    bind(store);
+                           "dg_ocorrencia = :ocorrencia, dg_flag_faturado = :faturado%2")
+                    .arg(d.dayDiff(leituraAnterior, QStringLiteral("dg_data_leitura")),
+                         c.flagLido ? QStringLiteral(", dg_flag_lido = :lido") : QString()) +
+                enquantoEmCritica);
     store.bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
         .bind(QStringLiteral(":medido"), QVariant(medido))
         .bind(QStringLiteral(":ajustado"), QVariant(ajustado))
@@ -96,7 +96,8 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Ope
         .bind(QStringLiteral(":faturado"), c.flagFaturado);
     if (c.flagLido)
         store.bind(QStringLiteral(":lido"), *c.flagLido);
-    store.exec();
+    if (!run(store))
+        return Recusa::NaoMaisEmCritica;
 
     engine.RecalcularLigacao(l.matricula, l.grupo, l.rota);
 

@@ -79,6 +79,12 @@ const std::vector<SchemaStep>& schemaSteps()
                  createTable(db, table);
          }},
         {4, "field-movement database stand-in", createMovementStandIn},
+        {5, "indexes added to the route tables (the members of a set)",
+         [](Database& db) {
+             for (const TableDefinition& table : routeTables())
+                 for (const QString& statement : createIndexSql(table, db.dialect()))
+                     db.execute(statement);
+         }},
     };
     return steps;
 }

@@ -122,12 +122,13 @@ QStringList createIndexSql(const TableDefinition& table, const Dialect& dialect)
         const QString indexName = QStringLiteral("ix_%1_%2").arg(table.name.toLower()).arg(++n);
         const QString columnList = columns.join(QStringLiteral(", "));
         // SQLite names the index's database on the index, PostgreSQL puts the
-        // index in its table's schema.
+        // index in its table's schema. "if not exists": a later step may add
+        // an index to a table whose others are there already.
         if (dialect.isSqlite() && !table.schema.isEmpty())
-            statements << QStringLiteral("create index %1.%2 on %3 (%4)")
+            statements << QStringLiteral("create index if not exists %1.%2 on %3 (%4)")
                               .arg(table.schema, indexName, table.name, columnList);
         else
-            statements << QStringLiteral("create index %1 on %2 (%3)")
+            statements << QStringLiteral("create index if not exists %1 on %2 (%3)")
                               .arg(indexName, table.qualifiedName(), columnList);
     }
     return statements;
