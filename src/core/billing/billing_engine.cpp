@@ -70,6 +70,7 @@ const QString kChaveDescarga = QStringLiteral("dg_grupo = ? and dg_rota = ? and 
 struct BillingEngine::Statements {
     explicit Statements(data::Database& db)
         : ligacao(db, sqlLigacao())
+        , medicao(db, sqlDadosMedicao())
         , pais(db, QStringLiteral("select cg_matricula, cg_matricula_pai from carga "
                                   "where cg_grupo = :grupo and cg_rota = :rota"))
         , servicos(db,
@@ -92,6 +93,7 @@ struct BillingEngine::Statements {
     }
 
     data::SqlQuery ligacao;
+    data::SqlQuery medicao;
     data::SqlQuery pais;
     data::SqlQuery servicos;
     data::SqlQuery historico;
@@ -187,7 +189,12 @@ std::optional<Ligacao> BillingEngine::carregarLigacao(int matricula, int grupo, 
 ConsumoMedido BillingEngine::CalcularConsumoMedido(int matricula, int grupo, int rota, bool ajustar,
                                                    const QDate& referencia, int ocorrencia, qint64 leitura)
 {
-    const DadosMedicao dados = carregarLigacao(matricula, grupo, rota).value_or(Ligacao{}).dadosMedicao();
+    data::SqlQuery& q = m_sql->medicao;
+    q.bind(QStringLiteral(":grupo"), grupo)
+        .bind(QStringLiteral(":rota"), rota)
+        .bind(QStringLiteral(":matricula"), matricula)
+        .exec();
+    const DadosMedicao dados = q.next() ? lerDadosMedicao(q) : DadosMedicao{};
     std::optional<QString> calculo;
     if (ocorrencia > 0 && ocorrencia != data::kOcorrenciaLeituraNormal &&
         ocorrencia != data::kOcorrenciaLeituraConfirmada) {

@@ -118,21 +118,6 @@ struct Ligacao {
         return {static_cast<int>(diasConsumo.value_or(0)), diasBloqueioAnterior, diasBloqueioAtual,
                 dataLeituraAnterior, dataLeitura.date()};
     }
-    DadosMedicao dadosMedicao() const
-    {
-        return {capacidadeHidrometro,
-                consumoMedio.value_or(0),
-                static_cast<int>(diasConsumo.value_or(0)),
-                trocaHidrometro,
-                leituraInicial,
-                dataInstalacao,
-                leituraAnterior.value_or(0),
-                dataLeitura.date(),
-                identConsumidor,
-                numeroHidrometro,
-                diasBloqueioAnterior,
-                diasBloqueioAtual};
-    }
 };
 
 } // namespace tarvelo::billing
