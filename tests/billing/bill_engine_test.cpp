@@ -336,14 +336,17 @@ TEST_F(GerarDadosContaTest, PreparesTheStoredBillAndConcludesTheConnection)
 
 TEST_F(GerarDadosContaTest, MeasuredConsumptionUsesTheGroupsOccurrenceRule)
 {
-    inserir({});
     exec("insert into ocorrencias (oc_grupo, oc_codigo, oc_descricao, oc_calculo, oc_mensagem) "
          "values (1, 10, 'PARADO', '2', 'S'), (2, 11, 'OUTRO GRUPO', '2', 'S')");
     BillingEngine engine(db());
-    const ConsumoMedido media = engine.CalcularConsumoMedido(1, 1, 1, true, test::kReferencia, 10, -1);
+    DadosMedicao dados;
+    dados.capacidade = 4;
+    dados.consumoMedio = 18;
+    dados.leituraAnterior = 1000;
+    const ConsumoMedido media = engine.CalcularConsumoMedido(dados, 1, true, test::kReferencia, 10, -1);
     EXPECT_EQ(media.consumoMedido, 18);
     EXPECT_EQ(media.leituraReal, 1018);
-    const ConsumoMedido semRegra = engine.CalcularConsumoMedido(1, 1, 1, true, test::kReferencia, 11, 1030);
+    const ConsumoMedido semRegra = engine.CalcularConsumoMedido(dados, 1, true, test::kReferencia, 11, 1030);
     EXPECT_EQ(semRegra.consumoMedido, 30);
 }
 

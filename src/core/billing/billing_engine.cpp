@@ -70,13 +70,12 @@ const QString kChaveDescarga = QStringLiteral("dg_grupo = ? and dg_rota = ? and 
 struct BillingEngine::Statements {
     explicit Statements(data::Database& db)
         : ligacao(db, sqlLigacao())
-        , medicao(db, sqlDadosMedicao())
         , pais(db, QStringLiteral("select cg_matricula, cg_matricula_pai from carga "
                                   "where cg_grupo = :grupo and cg_rota = :rota"))
         , servicos(db,
-                   QStringLiteral("select sr_valor, sr_ind_credito, sr_descricao from servicos "
-                                  "where sr_grupo = :grupo and sr_rota = :rota and sr_matricula = :matricula "
-                                  "order by sr_sequencia"))
+                   QStringLiteral("select sr_matricula, sr_valor, sr_ind_credito, sr_descricao from servicos "
+                                  "where sr_grupo = :grupo and sr_rota = :rota "
+                                  "order by sr_matricula, sr_sequencia"))
         , historico(db, QStringLiteral(
                             "select hc_sequencia, hc_ref_historico, hc_consumo, hc_ocorrencia_leitura "
                             "from historico_consumo where hc_grupo = :grupo and hc_matricula = :matricula "
@@ -93,7 +92,6 @@ struct BillingEngine::Statements {
     }
 
     data::SqlQuery ligacao;
-    data::SqlQuery medicao;
     data::SqlQuery pais;
     data::SqlQuery servicos;
     data::SqlQuery historico;
@@ -186,15 +184,9 @@ std::optional<Ligacao> BillingEngine::carregarLigacao(int matricula, int grupo, 
     return lerLigacao(q);
 }
 
-ConsumoMedido BillingEngine::CalcularConsumoMedido(int matricula, int grupo, int rota, bool ajustar,
+ConsumoMedido BillingEngine::CalcularConsumoMedido(const DadosMedicao& dados, int grupo, bool ajustar,
                                                    const QDate& referencia, int ocorrencia, qint64 leitura)
 {
-    data::SqlQuery& q = m_sql->medicao;
-    q.bind(QStringLiteral(":grupo"), grupo)
-        .bind(QStringLiteral(":rota"), rota)
-        .bind(QStringLiteral(":matricula"), matricula)
-        .exec();
-    const DadosMedicao dados = q.next() ? lerDadosMedicao(q) : DadosMedicao{};
     std::optional<QString> calculo;
     if (ocorrencia > 0 && ocorrencia != data::kOcorrenciaLeituraNormal &&
         ocorrencia != data::kOcorrenciaLeituraConfirmada) {
@@ -308,23 +300,26 @@ void BillingEngine::CalcularConta(int matricula, int grupo, int rota)
 
 ServicosLigacao BillingEngine::servicos(const Ligacao& l)
 {
-    data::SqlQuery& q = m_sql->servicos;
-    q.bind(QStringLiteral(":grupo"), l.grupo)
-        .bind(QStringLiteral(":rota"), l.rota)
-        .bind(QStringLiteral(":matricula"), l.matricula);
-    q.exec();
-    ServicosLigacao s;
-    while (q.next()) {
-        const double valor = q.toDouble(0);
-        const QString indicador = q.toText(1);
-        if (indicador == QLatin1String("S"))
-            s.creditos += valor;
-        else
-            s.servicos += valor;
-        if (q.isNull(1) || indicador == QLatin1String("N"))
-            s.cobrados.push_back({q.toText(2), valor});
+    // Nothing the engine's callers do writes services: a route's are read once.
+    const std::pair<int, int> rota{l.grupo, l.rota};
+    if (m_servicosDaRota.first != rota) {
+        m_servicosDaRota = {rota, {}};
+        data::SqlQuery& q = m_sql->servicos;
+        q.bind(QStringLiteral(":grupo"), l.grupo).bind(QStringLiteral(":rota"), l.rota).exec();
+        while (q.next()) {
+            ServicosLigacao& s = m_servicosDaRota.second[q.toInt(0)];
+            const double valor = q.toDouble(1);
+            const QString indicador = q.toText(2);
+            if (indicador == QLatin1String("S"))
+                s.creditos += valor;
+            else
+                s.servicos += valor;
+            if (q.isNull(2) || indicador == QLatin1String("N"))
+                s.cobrados.push_back({q.toText(3), valor});
+        }
     }
-    return s;
+    const auto it = m_servicosDaRota.second.find(l.matricula);
+    return it == m_servicosDaRota.second.end() ? ServicosLigacao{} : it->second;
 }
 
 void BillingEngine::calcularConjunto(Conjunto& conjunto)

@@ -24,8 +24,9 @@ namespace tarvelo::billing {
 // (a return import, a critique, a simulation). Group data (tariffs,
 // discounts, taxes, occurrences, messages, water quality, code
 // descriptions, installation parameters) is read once per group and
-// reference and kept until the engine is destroyed; statements are prepared
-// once. Nothing here opens a transaction: the caller owns it, and the
+// reference and kept until the engine is destroyed; a route's parent links
+// and services are read once per route (no operation changes them while it
+// bills). Statements are prepared once. Nothing here opens a transaction: the caller owns it, and the
 // errors (data::DatabaseError, ErroFuncao) reach the caller.
 class BillingEngine {
 public:
@@ -40,7 +41,8 @@ public:
     double CalcularValorMinimo(int grupo, int natureza, const Economias& economias, int categoria,
                                const QDate& referencia, const QDate& dataLeituraAnterior,
                                const QDate& dataLeitura);
-    ConsumoMedido CalcularConsumoMedido(int matricula, int grupo, int rota, bool ajustar,
+    // `dados` as the caller read them with the connection it shows or critiques.
+    ConsumoMedido CalcularConsumoMedido(const DadosMedicao& dados, int grupo, bool ajustar,
                                         const QDate& referencia, int ocorrencia, qint64 leitura);
 
     // Apportionment within a set; any member names the set.
@@ -73,7 +75,7 @@ private:
     std::optional<AliquotasImposto> aliquotas(const Ligacao& ligacao);
     void gerarDadosConta(const Ligacao& ligacao, const std::vector<ServicoCobrado>& servicos);
 
-    // Who is whose parent in a route, read once per route.
+    // Who is whose parent in a route.
     struct ConjuntosDaRota {
         std::map<int, int> paiDe;          // cg_matricula -> cg_matricula_pai
         std::multimap<int, int> membrosDe; // cg_matricula_pai -> cg_matricula
@@ -87,6 +89,8 @@ private:
     std::map<std::pair<int, qint64>, TarifasVigentes> m_tarifas;
     std::map<std::pair<int, qint64>, std::vector<ImpostoVigente>> m_impostos;
     std::map<std::pair<int, int>, ConjuntosDaRota> m_rotas;
+    // The services of the route last asked for, by connection.
+    std::pair<std::pair<int, int>, std::map<int, ServicosLigacao>> m_servicosDaRota{{-1, -1}, {}};
     std::optional<CodigosDescritos> m_descritos;
     std::optional<std::pair<QString, QString>> m_parametros; // natureza, empresa
 };

@@ -29,48 +29,14 @@ const char* const kColunas = R"(
     dg_consumo_faturado_esg_pub, dg_consumo_faturado_esg_soc, dg_consumo_faturado_esg_ea,
     dg_vias)";
 
-// What lerDadosMedicao reads.
-const char* const kColunasMedicao = R"(
-    cg_capacidade_hidrometro, cg_consumo_medio, cg_flag_troca, cg_leitura_inicial, cg_data_instalacao_hd,
-    cg_leitura_ant, cg_ident_consumidor, cg_numero_hd, cg_dias_bloqueio_tarifa_ant,
-    cg_dias_bloqueio_tarifa_atual, dg_dias_consumo, dg_data_leitura)";
-
-QString selecionarDaLigacao(const char* colunas)
-{
-    return QStringLiteral("select %1 from carga, descarga "
-                          "where cg_grupo = :grupo and cg_rota = :rota and cg_matricula = :matricula "
-                          "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula")
-        .arg(QLatin1String(colunas));
-}
-
 } // namespace
 
 QString sqlLigacao()
 {
-    return selecionarDaLigacao(kColunas);
-}
-
-QString sqlDadosMedicao()
-{
-    return selecionarDaLigacao(kColunasMedicao);
-}
-
-DadosMedicao lerDadosMedicao(const data::SqlQuery& q)
-{
-    DadosMedicao d;
-    d.capacidade = q.toInt("cg_capacidade_hidrometro");
-    d.consumoMedio = q.toInt64("cg_consumo_medio");
-    d.diasConsumo = q.toInt("dg_dias_consumo");
-    d.trocaHidrometro = q.toText("cg_flag_troca") == QLatin1String("S");
-    d.leituraInicial = q.toInt64("cg_leitura_inicial");
-    d.dataInstalacao = q.toDate("cg_data_instalacao_hd");
-    d.leituraAnterior = q.toInt64("cg_leitura_ant");
-    d.dataLeitura = q.toDateTime("dg_data_leitura").date();
-    d.identConsumidor = q.toInt("cg_ident_consumidor");
-    d.numeroHidrometro = q.toText("cg_numero_hd");
-    d.diasBloqueioAnterior = q.toInt("cg_dias_bloqueio_tarifa_ant");
-    d.diasBloqueioAtual = q.toInt("cg_dias_bloqueio_tarifa_atual");
-    return d;
+    return QStringLiteral("select %1 from carga, descarga "
+                          "where cg_grupo = :grupo and cg_rota = :rota and cg_matricula = :matricula "
+                          "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula")
+        .arg(QLatin1String(kColunas));
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "connection.h"
-#include "measured_consumption.h"
 
 #include <QString>
 
@@ -17,10 +16,5 @@ QString sqlLigacao();
 
 // Reads the current row of an executed connection query.
 Ligacao lerLigacao(const data::SqlQuery& query);
-
-// The same connection's measurement data alone: what a critique's preview
-// needs, without the cost of reading the whole row.
-QString sqlDadosMedicao();
-DadosMedicao lerDadosMedicao(const data::SqlQuery& query);
 
 } // namespace tarvelo::billing

@@ -89,7 +89,7 @@ std::variant<billing::ConsumoMedido, Recusa> Previa(billing::BillingEngine& engi
         leitura = d.manterLeitura ? l.leituraReal.value_or(0) : -1;
         break;
     }
-    return engine.CalcularConsumoMedido(l.matricula, l.grupo, l.rota, d.ajustar, l.referencia, ocorrencia,
+    return engine.CalcularConsumoMedido(l.dadosMedicao(), l.grupo, d.ajustar, l.referencia, ocorrencia,
                                         leitura);
 }
 

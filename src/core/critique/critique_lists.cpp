@@ -68,6 +68,13 @@ std::vector<ItemCritica> ListaCritica(data::Database& db, int grupo, int rota)
     return list;
 }
 
+billing::DadosMedicao LigacaoCritica::dadosMedicao() const
+{
+    return {capacidade,      consumoMedio,   diasConsumo,          trocaMedidor,
+            leituraInicial,  dataInstalacao, leituraAnterior,      dataLeitura.date(),
+            identConsumidor, numeroHd,       diasBloqueioAnterior, diasBloqueioAtual};
+}
+
 std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, int rota, int matricula)
 {
     const auto description = [](const char* alias, const char* column, const char* table,
@@ -85,7 +92,8 @@ std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, 
             "C.cg_economia_com, C.cg_economia_ind, C.cg_economia_pub, C.cg_economia_soc, C.cg_economia_ea, "
             "C.cg_consumo_medio, C.cg_leitura_ant, C.cg_data_leit_ant, C.cg_flag_troca, "
             "C.cg_leitura_inicial, "
-            "C.cg_data_instalacao_hd, C.cg_natureza_ligacao, C.cg_bloqueado, C.cg_data_bloqueio, "
+            "C.cg_data_instalacao_hd, C.cg_natureza_ligacao, C.cg_ident_consumidor, C.cg_bloqueado, "
+            "C.cg_data_bloqueio, "
             "C.cg_data_desbloqueio, C.cg_dias_bloqueio_tarifa_ant, C.cg_dias_bloqueio_tarifa_atual, "
             "C.cg_virtual, TS.tb_descricao as descricao_status, TC.tb_descricao as descricao_categoria, "
             "TN.tb_descricao as descricao_natureza, TI.tb_descricao as descricao_ident, "
@@ -127,13 +135,14 @@ std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, 
                                          "cg_economia_pub", "cg_economia_soc", "cg_economia_ea"};
         for (std::size_t i = 0; i < std::size(economias); ++i)
             l.economias[i] = q.toInt(economias[i]);
-        l.consumoMedio = q.toInt("cg_consumo_medio");
-        l.leituraAnterior = q.toInt("cg_leitura_ant");
+        l.consumoMedio = q.toInt64("cg_consumo_medio");
+        l.leituraAnterior = q.toInt64("cg_leitura_ant");
         l.dataLeituraAnterior = q.toDate("cg_data_leit_ant");
         l.trocaMedidor = q.toText("cg_flag_troca") == QLatin1String("S");
-        l.leituraInicial = q.toInt("cg_leitura_inicial");
+        l.leituraInicial = q.toInt64("cg_leitura_inicial");
         l.dataInstalacao = q.toDate("cg_data_instalacao_hd");
         l.natureza = q.toInt("cg_natureza_ligacao");
+        l.identConsumidor = q.toInt("cg_ident_consumidor");
         l.bloqueado = q.toText("cg_bloqueado");
         l.descricaoBloqueio =
             l.bloqueado == QLatin1String("S")   ? QStringLiteral("Corte com retirada de ramal")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/billing/measured_consumption.h"
 #include "core/lifecycle/status_codes.h"
 
 #include <QDate>
@@ -44,13 +45,14 @@ struct LigacaoCritica {
     QString nome, endereco, complemento, numeroHd;
     int capacidade = 0;
     int economias[6] = {}; // res, com, ind, pub, soc, ea
-    int consumoMedio = 0;
-    int leituraAnterior = 0;
+    qint64 consumoMedio = 0;
+    qint64 leituraAnterior = 0;
     QDate dataLeituraAnterior;
     bool trocaMedidor = false;
-    int leituraInicial = 0;
+    qint64 leituraInicial = 0;
     QDate dataInstalacao;
     int natureza = 0;
+    int identConsumidor = 0;
     QString bloqueado, descricaoBloqueio;
     QDate dataBloqueio, dataDesbloqueio;
     int diasBloqueioAnterior = 0, diasBloqueioAtual = 0;
@@ -71,6 +73,8 @@ struct LigacaoCritica {
 
     // May be critiqued: in critique and with a meter of its own.
     bool criticavel() const { return !virtualMembro && status == data::ConnectionStatus::EmCritica; }
+    // What the consumption of a new reading or occurrence is measured from.
+    billing::DadosMedicao dadosMedicao() const;
 };
 std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, int rota, int matricula);
 

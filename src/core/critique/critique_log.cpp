@@ -20,21 +20,15 @@ QString flag(bool value)
 
 } // namespace
 
-void inTransaction::RegistrarCritica(data::Database& db, RegistroCritica r)
+void inTransaction::RegistrarCritica(data::Database& db, const RegistroCritica& r)
 {
+    // The bill's state is read inside the insert: one statement per critique.
     const QString keys = QStringLiteral("where %1_grupo = :g and %1_rota = :r and %1_matricula = :m");
-    SqlQuery calculated(db, QStringLiteral("select dg_flag_calculada from descarga ") + keys.arg("dg"));
-    calculated.bind(QStringLiteral(":g"), r.grupo)
-        .bind(QStringLiteral(":r"), r.rota)
-        .bind(QStringLiteral(":m"), r.matricula);
-    r.contaCalculada = calculated.scalar().toString() == QLatin1String(data::kSim);
-    SqlQuery bill(db, QStringLiteral("select max(rc_valor_total) from report_conta ") + keys.arg("rc"));
-    bill.bind(QStringLiteral(":g"), r.grupo)
-        .bind(QStringLiteral(":r"), r.rota)
-        .bind(QStringLiteral(":m"), r.matricula);
-    const QVariant valor = bill.scalar();
-    r.valorConta = valor.isNull() ? std::nullopt : std::optional<double>(valor.toDouble());
-
+    const QString calculada =
+        QStringLiteral("case when (select dg_flag_calculada from descarga %1) = '%2' then '%2' else '%3' end")
+            .arg(keys.arg(QLatin1String("dg")), QLatin1String(data::kSim), QLatin1String(data::kNao));
+    const QString valor = QStringLiteral("(select max(rc_valor_total) from report_conta %1)")
+                              .arg(keys.arg(QLatin1String("rc")));
     const data::Dialect& d = db.dialect();
     SqlQuery insert(
         db,
@@ -43,8 +37,8 @@ void inTransaction::RegistrarCritica(data::Database& db, RegistroCritica r)
                        "cl_ocorrencia_depois, cl_decisao, cl_ajustar, cl_nao_faturar, cl_conta_calculada, "
                        "cl_valor_conta) values (%1, :operador, :g, :r, %2, :m, :leituraAntes, "
                        ":ocorrenciaAntes, :leituraDepois, :ocorrenciaDepois, :decisao, :ajustar, "
-                       ":naoFaturar, :calculada, :valor)")
-            .arg(d.now(), d.timestampParameter(QStringLiteral(":ref"))));
+                       ":naoFaturar, %3, %4)")
+            .arg(d.now(), d.timestampParameter(QStringLiteral(":ref")), calculada, valor));
     insert.bind(QStringLiteral(":operador"), r.operador)
         .bind(QStringLiteral(":g"), r.grupo)
         .bind(QStringLiteral(":r"), r.rota)
@@ -58,9 +52,6 @@ void inTransaction::RegistrarCritica(data::Database& db, RegistroCritica r)
         .bind(QStringLiteral(":decisao"), r.decisao)
         .bind(QStringLiteral(":ajustar"), flag(r.ajustar))
         .bind(QStringLiteral(":naoFaturar"), flag(r.naoFaturar))
-        .bind(QStringLiteral(":calculada"), flag(r.contaCalculada))
-        .bind(QStringLiteral(":valor"),
-              r.valorConta ? QVariant(*r.valorConta) : QVariant(QMetaType(QMetaType::Double)))
         .exec();
 }
 

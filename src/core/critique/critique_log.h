@@ -37,7 +37,7 @@ struct RegistroCritica {
 namespace inTransaction {
 // Appends the row of a critique just stored: the bill's state is read from
 // the connection's rows as the caller's transaction left them.
-void RegistrarCritica(data::Database& db, RegistroCritica registro);
+void RegistrarCritica(data::Database& db, const RegistroCritica& registro);
 } // namespace inTransaction
 
 // The log of a group, or of one of its routes, or of one connection, oldest first.
