@@ -96,8 +96,9 @@ int main(int argc, char* argv[])
 
     const char* backendName = backend == data::Backend::Sqlite ? "sqlite" : "postgresql";
     if (!tsv)
-        std::printf("%s, %d connections\n%-13s %9s %10s %8s %9s %8s %6s\n", backendName, options.connections,
-                    "stage", "handled", "rows", "seconds", "rows/s", "floor", "ratio");
+        std::printf("%s, %d connections\n%-13s %9s %10s %8s %6s %9s %8s %6s\n", backendName,
+                    options.connections, "stage", "handled", "rows", "seconds", "cpu", "rows/s", "floor",
+                    "ratio");
     double total = 0, totalFloor = 0;
     for (const cycle::CycleStage& stage : result.estagios) {
         const qint64 rows = stage.escritas + stage.linhasArquivo;
@@ -109,13 +110,14 @@ int main(int argc, char* argv[])
         const double perSecond = stage.segundos > 0 ? rows / stage.segundos : 0;
         const double ratio = floor > 0 ? stage.segundos / floor : 0;
         if (tsv)
-            std::printf("%s\t%s\t%lld\t%lld\t%.2f\t%.2f\t%.1f\n", backendName, qPrintable(stage.nome),
+            std::printf("%s\t%s\t%lld\t%lld\t%.2f\t%.2f\t%.1f\t%.2f\n", backendName, qPrintable(stage.nome),
                         static_cast<long long>(stage.linhas), static_cast<long long>(rows), stage.segundos,
-                        floor, ratio);
+                        floor, ratio, stage.segundosCpu);
         else
-            std::printf("%-13s %9lld %10lld %8.2f %9.0f %8.2f %6.1f\n",
+            std::printf("%-13s %9lld %10lld %8.2f %6.2f %9.0f %8.2f %6.1f\n",
                         qPrintable(stage.nome.leftJustified(13)), static_cast<long long>(stage.linhas),
-                        static_cast<long long>(rows), stage.segundos, perSecond, floor, ratio);
+                        static_cast<long long>(rows), stage.segundos, stage.segundosCpu, perSecond, floor,
+                        ratio);
     }
     if (tsv) {
         std::printf("%s\ttotal\t\t\t%.2f\t%.2f\t%.1f\n", backendName, total, totalFloor,

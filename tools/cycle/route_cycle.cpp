@@ -26,6 +26,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <stdexcept>
 
@@ -77,9 +78,11 @@ CycleResult ExecutarCiclo(data::Database& db, const CycleOptions& options, data:
         CycleStage done{nome};
         const qint64 escritasAntes = options.contarEscritas ? options.contarEscritas() : 0;
         timer.start();
+        const std::clock_t cpuAntes = std::clock();
         try {
             done.linhas = work(done);
             done.segundos = timer.elapsed() / 1000.0;
+            done.segundosCpu = double(std::clock() - cpuAntes) / CLOCKS_PER_SEC;
         } catch (const std::exception& e) {
             result.resultado = OperationResult::failure(QString::fromUtf8(e.what()));
             return;

@@ -44,6 +44,7 @@ struct CycleStage {
     qint64 escritas = 0;      // rows it inserted, updated and deleted (with contarEscritas)
     qint64 linhasArquivo = 0; // lines of the files it wrote
     double segundos = 0;
+    double segundosCpu = 0; // this process's own processor time (user and system)
 };
 
 struct CycleResult {
