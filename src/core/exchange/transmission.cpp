@@ -70,13 +70,19 @@ void fillIns(data::Database& db, int grupo, int rota)
                                "and C.cg_rota = dg_rota and C.cg_matricula = dg_matricula)"),
                 QStringLiteral("dg_data_leitura"))),
         grupo, rota);
+    // Sewer-only connections take their occurrence, the others lose a null
+    // one; only the rows that change are written (PostgreSQL writes a new
+    // version of every row an update touches, changed or not).
+    const QString soEsgoto =
+        QStringLiteral("(select max(C.cg_natureza_ligacao) from carga C where C.cg_grupo = dg_grupo "
+                       "and C.cg_rota = dg_rota and C.cg_matricula = dg_matricula) = %1")
+            .arg(data::Natureza::Esgoto);
     data::runOnRoute(
         db,
-        QStringLiteral(
-            "update descarga set dg_ocorrencia = case when (select max(C.cg_natureza_ligacao) from carga C "
-            "where C.cg_grupo = dg_grupo and C.cg_rota = dg_rota and C.cg_matricula = dg_matricula) = %1 "
-            "then %2 else coalesce(dg_ocorrencia, 0) end where dg_grupo = :g and dg_rota = :r")
-            .arg(data::Natureza::Esgoto)
+        QStringLiteral("update descarga set dg_ocorrencia = case when %1 then %2 "
+                       "else coalesce(dg_ocorrencia, 0) end where dg_grupo = :g and dg_rota = :r "
+                       "and (dg_ocorrencia is null or (%1 and dg_ocorrencia <> %2))")
+            .arg(soEsgoto)
             .arg(data::kOcorrenciaSoEsgoto),
         grupo, rota);
 }
