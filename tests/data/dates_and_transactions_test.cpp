@@ -196,8 +196,8 @@ TEST_F(DataLayerTest, BulkInsertKeepsEveryCharacterAndRefusesBadRows)
     EXPECT_EQ(scalar("select count(*) from chave_acesso").toInt(), 0);
 }
 
-// Named rows take their columns from the first row and refuse a later row
-// that names others, in bulk and in one-row updates alike.
+// A bulk insert takes its columns from the first row and refuses a later row
+// that names others.
 TEST_F(DataLayerTest, NamedRowsKeepTheirColumns)
 {
     exec("delete from tabelas");
@@ -208,12 +208,14 @@ TEST_F(DataLayerTest, NamedRowsKeepTheirColumns)
                  std::logic_error);
     bulk.finish();
 
+    // One-row updates may name other columns from one call to the next.
     RowUpdate update(db(), "tabelas", "tb_tabela = ? and tb_valor = ?");
     update.run({{"tb_descricao", "primeira"}, {"tb_campo", "d"}}, {"t", 1});
-    EXPECT_THROW(update.run({{"tb_campo", "d"}}, {"t", 1}), std::logic_error);
+    update.run({{"tb_campo", "e"}}, {"t", 1});
+    update.run({{"tb_campo", "f"}, {"tb_descricao", "segunda"}}, {"t", 1});
     t.commit();
     EXPECT_EQ(scalar("select tb_descricao || tb_campo from tabelas where tb_valor = 1").toString(),
-              "primeirad");
+              "segundaf");
     EXPECT_EQ(scalar("select count(*) from tabelas").toInt(), 1);
 }
 

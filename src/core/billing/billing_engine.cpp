@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarvelo::billing {
 
@@ -47,9 +48,16 @@ std::vector<data::NamedValue> valoresDaConta(const ValoresConta& v, const Consum
     return valores;
 }
 
-void executar(data::RowUpdate& update, const std::vector<data::NamedValue>& valores, const Ligacao& chave)
+// `depois` appended to `antes`, a column named in both taking its value from `depois`.
+std::vector<data::NamedValue> juntar(std::vector<data::NamedValue> antes,
+                                     std::vector<data::NamedValue> depois)
 {
-    update.run(valores, {chave.grupo, chave.rota, chave.matricula});
+    std::erase_if(antes, [&depois](const data::NamedValue& a) {
+        return std::any_of(depois.begin(), depois.end(),
+                           [&a](const data::NamedValue& d) { return std::strcmp(a.column, d.column) == 0; });
+    });
+    antes.insert(antes.end(), std::make_move_iterator(depois.begin()), std::make_move_iterator(depois.end()));
+    return antes;
 }
 
 QVariant flag(const QString& f)
@@ -80,13 +88,7 @@ struct BillingEngine::Statements {
                             "select hc_sequencia, hc_ref_historico, hc_consumo, hc_ocorrencia_leitura "
                             "from historico_consumo where hc_grupo = :grupo and hc_matricula = :matricula "
                             "order by hc_sequencia"))
-        , rateado(db, kDescarga, kChaveDescarga)
-        , repasse(db, kDescarga, kChaveDescarga)
-        , repasseComFlags(db, kDescarga, kChaveDescarga)
-        , somaDosFilhos(db, kDescarga, kChaveDescarga)
-        , contaCalculada(db, kDescarga, kChaveDescarga)
-        , contaZerada(db, kDescarga, kChaveDescarga)
-        , concluir(db, kDescarga, kChaveDescarga)
+        , descarga(db, kDescarga, kChaveDescarga)
         , report(db)
     {
     }
@@ -95,13 +97,7 @@ struct BillingEngine::Statements {
     data::SqlQuery pais;
     data::SqlQuery servicos;
     data::SqlQuery historico;
-    data::RowUpdate rateado;
-    data::RowUpdate repasse;
-    data::RowUpdate repasseComFlags;
-    data::RowUpdate somaDosFilhos;
-    data::RowUpdate contaCalculada;
-    data::RowUpdate contaZerada;
-    data::RowUpdate concluir;
+    data::RowUpdate descarga;
     ReportContaWriter report;
 };
 
@@ -227,52 +223,59 @@ bool BillingEngine::ValidarConjunto(int matricula, int grupo, int rota)
     return ConjuntoPronto(carregarConjunto(matricula, grupo, rota));
 }
 
-void BillingEngine::ratearEGravar(Conjunto& conjunto, bool copiarFlags)
+BillingEngine::Gravacoes BillingEngine::ratear(Conjunto& conjunto, bool copiarFlags)
 {
+    Gravacoes gravacoes;
     for (const GravacaoRateio& g : RatearConjunto(conjunto, copiarFlags)) {
         const Ligacao& l = *conjunto.linha(g.matricula);
+        std::vector<data::NamedValue> valores;
         switch (g.tipo) {
         case GravacaoRateio::Tipo::Rateado:
-            executar(
-                m_sql->rateado,
-                {{"dg_consumo_rateado", l.consumoRateado}, {"dg_consumo_rateado_esg", l.consumoRateadoEsg}},
-                l);
+            valores = {{"dg_consumo_rateado", l.consumoRateado},
+                       {"dg_consumo_rateado_esg", l.consumoRateadoEsg}};
             break;
-        case GravacaoRateio::Tipo::RepasseDoPai: {
-            std::vector<data::NamedValue> valores = {{"dg_consumo_rateado", l.consumoRateado},
-                                                     {"dg_consumo_ajustado", l.consumoAjustado},
-                                                     {"dg_consumo_rateado_esg", l.consumoRateadoEsg},
-                                                     {"dg_consumo_ajustado_esg", l.consumoAjustadoEsg},
-                                                     {"dg_leitura_real", valorSql(l.leituraReal)},
-                                                     {"dg_leitura_ajustada", valorSql(l.leituraAjustada)},
-                                                     {"dg_ocorrencia", valorSql(l.ocorrencia)}};
-            if (g.copiarFlags) {
+        case GravacaoRateio::Tipo::RepasseDoPai:
+            valores = {{"dg_consumo_rateado", l.consumoRateado},
+                       {"dg_consumo_ajustado", l.consumoAjustado},
+                       {"dg_consumo_rateado_esg", l.consumoRateadoEsg},
+                       {"dg_consumo_ajustado_esg", l.consumoAjustadoEsg},
+                       {"dg_leitura_real", valorSql(l.leituraReal)},
+                       {"dg_leitura_ajustada", valorSql(l.leituraAjustada)},
+                       {"dg_ocorrencia", valorSql(l.ocorrencia)}};
+            if (g.copiarFlags)
                 valores.insert(valores.end(), {{"dg_flag_lido", flag(l.flagLido)},
                                                {"dg_flag_faturado", flag(l.flagFaturado)}});
-                executar(m_sql->repasseComFlags, valores, l);
-            } else {
-                executar(m_sql->repasse, valores, l);
-            }
             break;
-        }
         case GravacaoRateio::Tipo::SomaDosFilhos:
-            executar(m_sql->somaDosFilhos,
-                     {{"dg_consumo_rateado", l.consumoRateado},
-                      {"dg_consumo_rateado_esg", l.consumoRateadoEsg},
-                      {"dg_consumo_ajustado", l.consumoAjustado},
-                      {"dg_consumo_ajustado_esg", l.consumoAjustadoEsg},
-                      {"dg_consumo_medido", l.consumoMedido},
-                      {"dg_consumo_medido_esg", l.consumoMedidoEsg}},
-                     l);
+            valores = {
+                {"dg_consumo_rateado", l.consumoRateado},   {"dg_consumo_rateado_esg", l.consumoRateadoEsg},
+                {"dg_consumo_ajustado", l.consumoAjustado}, {"dg_consumo_ajustado_esg", l.consumoAjustadoEsg},
+                {"dg_consumo_medido", l.consumoMedido},     {"dg_consumo_medido_esg", l.consumoMedidoEsg}};
             break;
         }
+        std::vector<data::NamedValue>& daLigacao = gravacoes[g.matricula];
+        daLigacao = juntar(std::move(daLigacao), std::move(valores));
     }
+    return gravacoes;
+}
+
+void BillingEngine::gravar(const Ligacao& l, const std::vector<data::NamedValue>& valores)
+{
+    m_sql->descarga.run(valores, {l.grupo, l.rota, l.matricula});
+}
+
+void BillingEngine::gravarPendentes(Conjunto& conjunto, Gravacoes& pendentes)
+{
+    for (auto& [matricula, valores] : pendentes)
+        gravar(*conjunto.linha(matricula), valores);
+    pendentes.clear();
 }
 
 void BillingEngine::CalcularRateio(int matricula, int grupo, int rota, bool copiarFlags)
 {
     Conjunto conjunto = carregarConjunto(matricula, grupo, rota);
-    ratearEGravar(conjunto, copiarFlags);
+    Gravacoes gravacoes = ratear(conjunto, copiarFlags);
+    gravarPendentes(conjunto, gravacoes);
 }
 
 bool BillingEngine::RecalcularLigacao(int matricula, int grupo, int rota)
@@ -286,16 +289,18 @@ bool BillingEngine::RecalcularLigacao(int matricula, int grupo, int rota)
         return false;
     if (!ConjuntoPronto(conjunto))
         return false;
-    // The calculation goes on with the set as the apportionment left it.
-    ratearEGravar(conjunto, true);
-    calcularConjunto(conjunto);
+    // The calculation goes on with the set as the apportionment left it; a
+    // member's apportioned values are written with its bill, in one update.
+    Gravacoes rateio = ratear(conjunto, true);
+    calcularConjunto(conjunto, rateio);
     return true;
 }
 
 void BillingEngine::CalcularConta(int matricula, int grupo, int rota)
 {
     Conjunto conjunto = carregarConjunto(matricula, grupo, rota);
-    calcularConjunto(conjunto);
+    Gravacoes nenhuma;
+    calcularConjunto(conjunto, nenhuma);
 }
 
 ServicosLigacao BillingEngine::servicos(const Ligacao& l)
@@ -322,7 +327,7 @@ ServicosLigacao BillingEngine::servicos(const Ligacao& l)
     return it == m_servicosDaRota.second.end() ? ServicosLigacao{} : it->second;
 }
 
-void BillingEngine::calcularConjunto(Conjunto& conjunto)
+void BillingEngine::calcularConjunto(Conjunto& conjunto, Gravacoes& pendentes)
 {
     if (!m_descritos)
         m_descritos = CodigosDescritos::carregar(m_db);
@@ -342,6 +347,15 @@ void BillingEngine::calcularConjunto(Conjunto& conjunto)
     if (!codigoComRegra(ident))
         throw ErroFuncao(QStringLiteral("CalcularConta"), QString::number(ident));
 
+    // The member's own update, carrying what the apportionment left for it.
+    const auto gravarMembro = [&](const Ligacao& l, std::vector<data::NamedValue> valores) {
+        const auto pendente = pendentes.find(l.matricula);
+        if (pendente != pendentes.end()) {
+            valores = juntar(std::move(pendente->second), std::move(valores));
+            pendentes.erase(pendente);
+        }
+        gravar(l, valores);
+    };
     for (Ligacao* membro : visitados) {
         Ligacao& l = *membro;
         if (!DeveCalcular(ident, l)) {
@@ -350,7 +364,7 @@ void BillingEngine::calcularConjunto(Conjunto& conjunto)
                                          {"dg_flag_calculada", QStringLiteral("N")},
                                          {"dg_flag_emitida", QStringLiteral("N")},
                                          {"dg_flag_faturado", QStringLiteral("N")}});
-            executar(m_sql->contaZerada, zerada, l);
+            gravarMembro(l, std::move(zerada));
             continue;
         }
         const DadosGrupo& grupo = dadosGrupo(l.grupo);
@@ -372,8 +386,9 @@ void BillingEngine::calcularConjunto(Conjunto& conjunto)
         valores.insert(valores.end(), {{"dg_status", data::ConnectionStatus::Concluida},
                                        {"dg_flag_calculada", QString::fromLatin1(faturado ? "S" : "N")},
                                        {"dg_flag_emitida", QString::fromLatin1(emitir ? "O" : "N")}});
-        executar(m_sql->contaCalculada, valores, l);
+        gravarMembro(l, std::move(valores));
     }
+    gravarPendentes(conjunto, pendentes);
 }
 
 void BillingEngine::gerarDadosConta(const Ligacao& l, const std::vector<ServicoCobrado>& cobrados)
@@ -410,7 +425,7 @@ bool BillingEngine::GerarDadosConta(int matricula, int grupo, int rota)
     if (!l)
         return false;
     gerarDadosConta(*l, servicos(*l).cobrados);
-    executar(m_sql->concluir, {{"dg_status", data::ConnectionStatus::Concluida}}, *l);
+    gravar(*l, {{"dg_status", data::ConnectionStatus::Concluida}});
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "measured_consumption.h"
 #include "tariff.h"
 
+#include "core/data/named_value.h"
+
 #include <QDate>
 #include <QLocale>
 
@@ -69,8 +71,14 @@ private:
 
     std::optional<Ligacao> carregarLigacao(int matricula, int grupo, int rota);
     Conjunto carregarConjunto(int matricula, int grupo, int rota);
-    void ratearEGravar(Conjunto& conjunto, bool copiarFlags);
-    void calcularConjunto(Conjunto& conjunto);
+    // What is left to write, by connection: each member's values in one update.
+    using Gravacoes = std::map<int, std::vector<data::NamedValue>>;
+    Gravacoes ratear(Conjunto& conjunto, bool copiarFlags);
+    void gravar(const Ligacao& ligacao, const std::vector<data::NamedValue>& valores);
+    void gravarPendentes(Conjunto& conjunto, Gravacoes& pendentes);
+    // Calculates the set's bills; `pendentes` (the apportionment's values)
+    // are written with them, those of members not calculated on their own.
+    void calcularConjunto(Conjunto& conjunto, Gravacoes& pendentes);
     ServicosLigacao servicos(const Ligacao& ligacao);
     std::optional<AliquotasImposto> aliquotas(const Ligacao& ligacao);
     void gerarDadosConta(const Ligacao& ligacao, const std::vector<ServicoCobrado>& servicos);

@@ -31,21 +31,24 @@ RowUpdate::~RowUpdate() = default;
 
 void RowUpdate::run(const std::vector<NamedValue>& values, const std::vector<QVariant>& key)
 {
-    checkColumns(m_columns, values, m_table);
-    if (!m_query) {
+    std::string names;
+    for (const NamedValue& value : values)
+        names.append(value.column).push_back(',');
+    std::unique_ptr<SqlQuery>& query = m_queries[names];
+    if (!query) {
         QStringList sets;
-        for (const QString& column : m_columns)
-            sets << column + QStringLiteral(" = ?");
-        m_query = std::make_unique<SqlQuery>(
+        for (const NamedValue& value : values)
+            sets << QString::fromLatin1(value.column) + QStringLiteral(" = ?");
+        query = std::make_unique<SqlQuery>(
             m_db,
             QStringLiteral("update %1 set %2 where %3").arg(m_table, sets.join(QStringLiteral(", ")), m_key));
     }
     int position = 0;
     for (const NamedValue& value : values)
-        m_query->raw().bindValue(position++, value.value);
-    for (const QVariant& value : key)
-        m_query->raw().bindValue(position++, value);
-    m_query->exec();
+        query->raw().bindValue(position++, value.value);
+    for (const QVariant& v : key)
+        query->raw().bindValue(position++, v);
+    query->exec();
 }
 
 } // namespace tarvelo::data

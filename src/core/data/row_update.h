@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tarvelo::data {
@@ -13,9 +15,8 @@ namespace tarvelo::data {
 class Database;
 class SqlQuery;
 
-// Updates one row at a time from values that name their columns. The
-// statement is prepared from the names of the first call and reused, so every
-// call must name the same columns in the same order.
+// Updates one row at a time from values that name their columns. A statement
+// is prepared for each list of names (in its order) and reused.
 class RowUpdate {
 public:
     // `key` is the row's condition with one ? per key value, as "a = ? and b = ?".
@@ -30,8 +31,7 @@ private:
     Database& m_db;
     QString m_table;
     QString m_key;
-    QStringList m_columns;
-    std::unique_ptr<SqlQuery> m_query;
+    std::map<std::string, std::unique_ptr<SqlQuery>> m_queries; // by "name,name,..."
 };
 
 // The names of `values` in order; throws when they differ from `columns`
