@@ -245,13 +245,15 @@ void carregarVersaoEHistorico(const Contexto& c)
         .exec();
 }
 
+// New streets and services take the next codes in the order of their names,
+// so the same group gets the same codes whatever plan the database picks.
 void registrarLogradourosEServicos(const Contexto& c)
 {
     SqlQuery ruas(c.db,
                   QStringLiteral("select distinct trim(cg_endereco) from carga where cg_grupo = :g "
                                  "and trim(coalesce(cg_endereco, '')) <> '' and trim(cg_endereco) not in "
                                  "(select des_logradouro from movimento.ACQ_LOGRADOURO "
-                                 "where des_logradouro is not null)"));
+                                 "where des_logradouro is not null) order by 1"));
     ruas.bind(QStringLiteral(":g"), c.grupo).exec();
     QStringList novas;
     while (ruas.next())
@@ -260,7 +262,7 @@ void registrarLogradourosEServicos(const Contexto& c)
         sp_atualiza_logradouro(c.db, rua);
 
     SqlQuery servicos(c.db, QStringLiteral("select distinct trim(sr_descricao) from servicos "
-                                           "where trim(coalesce(sr_descricao, '')) <> ''"));
+                                           "where trim(coalesce(sr_descricao, '')) <> '' order by 1"));
     servicos.exec();
     QStringList descricoes;
     while (servicos.next())
