@@ -110,6 +110,35 @@ TEST_F(SchemaUpgradeTest, EveryOlderStepUpgradesToTheFreshShape)
     }
 }
 
+// The columns of an index, as the database lists them.
+QString indexColumns(Database& db, const QString& index)
+{
+    const QString sql = db.backend() == Backend::Sqlite
+                            ? QStringLiteral("select group_concat(name, ', ') from "
+                                             "(select name from pragma_index_info(:i) order by seqno)")
+                            : QStringLiteral("select substring(indexdef from '\\((.*)\\)') from pg_indexes "
+                                             "where indexname = :i");
+    SqlQuery q(db, sql);
+    q.bind(QStringLiteral(":i"), index);
+    return q.scalar().toString();
+}
+
+// A database made before the route's index carried the parent column gets
+// it rebuilt, and the services get their index by route.
+TEST_F(SchemaUpgradeTest, OlderIndexesAreRebuiltInTheirNewShape)
+{
+    TestEnvironment environment;
+    auto db = environment.openDatabase();
+    upgradeSchema(*db, 4);
+    db->execute(QStringLiteral("drop index ix_carga_1"));
+    db->execute(QStringLiteral("create index ix_carga_1 on carga (cg_grupo, cg_rota, cg_matricula)"));
+    db->execute(QStringLiteral("drop index ix_servicos_2"));
+    upgradeSchema(*db);
+    EXPECT_EQ(indexColumns(*db, QStringLiteral("ix_carga_1")),
+              "cg_grupo, cg_rota, cg_matricula, cg_matricula_pai");
+    EXPECT_EQ(indexColumns(*db, QStringLiteral("ix_servicos_2")), "sr_grupo, sr_rota, sr_matricula");
+}
+
 TEST_F(SchemaUpgradeTest, ExistingCommercialTablesAreLeftAlone)
 {
     TestEnvironment environment;

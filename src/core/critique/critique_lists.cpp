@@ -104,8 +104,9 @@ std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, 
             "and D.dg_matricula = C.cg_matricula "
             "left join ocorrencias O on O.oc_codigo = D.dg_ocorrencia and O.oc_grupo = D.dg_grupo "
             "and O.oc_referencia = D.dg_referencia %1%2%3%4"
-            // The members as a list of numbers found through the parents' index:
-            // an "or" on the parent column would read the whole route.
+            // The members as a list of numbers found in the route's index (it
+            // carries the parent): an "or" on the parent column would read
+            // every row of the route.
             "where C.cg_grupo = :g and C.cg_rota = :r and C.cg_matricula in (select cast(:m as integer) "
             "union select X.cg_matricula from carga X where X.cg_grupo = :g and X.cg_rota = :r "
             "and X.cg_matricula_pai = :m) "

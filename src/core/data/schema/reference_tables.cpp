@@ -74,7 +74,7 @@ std::vector<TableDefinition> referenceTables()
     tables.push_back(indexed(defineTable({}, "servicos", R"(
         sr_matricula integer, sr_grupo integer, sr_rota integer, sr_referencia date, sr_sequencia integer,
         sr_descricao text(35), sr_valor money, sr_ind_credito flag)"),
-                             {{"sr_grupo", "sr_matricula"}}));
+                             {{"sr_grupo", "sr_matricula"}, {"sr_grupo", "sr_rota", "sr_matricula"}}));
 
     // Only emptied with the group: the reception sends credits to `servicos`.
     tables.push_back(indexed(defineTable({}, "creditos", R"(

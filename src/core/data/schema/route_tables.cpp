@@ -43,9 +43,8 @@ TableDefinition carga()
         cg_entrega_alternativa text(60), cg_dias_bloqueio_tarifa_ant integer, cg_dias_bloqueio_tarifa_atual integer,
         cg_virtual flag, cg_cod_logradouro integer, cg_proxima_leitura date)")
                                         .arg(perCategory("cg_economia_", "integer")));
-    t.indexes = {{"cg_grupo", "cg_rota", "cg_matricula"},
-                 {"cg_grupo", "cg_matricula"},
-                 {"cg_grupo", "cg_rota", "cg_matricula_pai", "cg_matricula"}};
+    // The parent column rides along so a route's sets are found in the index alone.
+    t.indexes = {{"cg_grupo", "cg_rota", "cg_matricula", "cg_matricula_pai"}, {"cg_grupo", "cg_matricula"}};
     return t;
 }
 

@@ -79,11 +79,14 @@ const std::vector<SchemaStep>& schemaSteps()
                  createTable(db, table);
          }},
         {4, "field-movement database stand-in", createMovementStandIn},
-        {5, "indexes added to the route tables (the members of a set)",
+        {5, "indexes that find a route's sets and services",
          [](Database& db) {
-             for (const TableDefinition& table : routeTables())
-                 for (const QString& statement : createIndexSql(table, db.dialect()))
-                     db.execute(statement);
+             // The first index of `carga` gained the parent column: built again.
+             db.execute(QStringLiteral("drop index if exists ix_carga_1"));
+             for (const auto& family : {routeTables(), referenceTables()})
+                 for (const TableDefinition& table : family)
+                     for (const QString& statement : createIndexSql(table, db.dialect()))
+                         db.execute(statement);
          }},
     };
     return steps;
