@@ -212,9 +212,26 @@ Conjunto BillingEngine::carregarConjunto(int matricula, int grupo, int rota)
     if (conjunto.matriculaPai > 0)
         acrescentarMembrosDe(conjunto.matriculaPai);
     acrescentarMembrosDe(matricula);
-    for (int numero : numeros)
-        if (std::optional<Ligacao> l = carregarLigacao(numero, grupo, rota))
+    if (numeros.size() == 1) {
+        if (std::optional<Ligacao> l = carregarLigacao(matricula, grupo, rota))
             conjunto.linhas.push_back(std::move(*l));
+        return conjunto;
+    }
+
+    // A set's rows in one statement, kept in the order of `numeros`.
+    data::SqlQuery q(m_db, sqlLigacoes(static_cast<int>(numeros.size())));
+    q.bind(QStringLiteral(":grupo"), grupo).bind(QStringLiteral(":rota"), rota);
+    for (std::size_t i = 0; i < numeros.size(); ++i)
+        q.bind(parametroLigacao(static_cast<int>(i)), numeros[i]);
+    q.exec();
+    std::map<int, Ligacao> lidas;
+    while (q.next()) {
+        Ligacao l = lerLigacao(q);
+        lidas.try_emplace(l.matricula, std::move(l));
+    }
+    for (int numero : numeros)
+        if (auto it = lidas.find(numero); it != lidas.end())
+            conjunto.linhas.push_back(std::move(it->second));
     return conjunto;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/data/sql_query.h"
 
+#include <QStringList>
+
 namespace tarvelo::billing {
 
 namespace {
@@ -29,14 +31,32 @@ const char* const kColunas = R"(
     dg_consumo_faturado_esg_pub, dg_consumo_faturado_esg_soc, dg_consumo_faturado_esg_ea,
     dg_vias)";
 
+QString selecionarLigacoes(const QString& matriculas)
+{
+    return QStringLiteral("select %1 from carga, descarga "
+                          "where cg_grupo = :grupo and cg_rota = :rota and cg_matricula %2 "
+                          "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula")
+        .arg(QLatin1String(kColunas), matriculas);
+}
+
 } // namespace
 
 QString sqlLigacao()
 {
-    return QStringLiteral("select %1 from carga, descarga "
-                          "where cg_grupo = :grupo and cg_rota = :rota and cg_matricula = :matricula "
-                          "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula")
-        .arg(QLatin1String(kColunas));
+    return selecionarLigacoes(QStringLiteral("= :matricula"));
+}
+
+QString sqlLigacoes(int quantidade)
+{
+    QStringList marcas;
+    for (int i = 0; i < quantidade; ++i)
+        marcas << parametroLigacao(i);
+    return selecionarLigacoes(QStringLiteral("in (%1)").arg(marcas.join(QStringLiteral(", "))));
+}
+
+QString parametroLigacao(int i)
+{
+    return QStringLiteral(":m%1").arg(i);
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)
