@@ -20,16 +20,8 @@
 namespace tarvelo::load {
 namespace {
 
-class LoadFileWriterTest : public test::DatabaseTest {
+class LoadFileWriterTest : public test::RouteFixtureTest {
 protected:
-    void SetUp() override
-    {
-        test::DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        test::loadRouteFixture(db());
-    }
-
     QString path() const { return m_folder.filePath(QStringLiteral("CAR05012.mcp")); }
 
     data::OperationResult write(bool collectionOnly = false)
@@ -225,7 +217,8 @@ TEST_F(LoadFileWriterTest, ATargetThatIsNoRegularFileIsRefusedAndLeftAlone)
     for (const QString& target : {link, pipe, folder}) {
         const data::OperationResult result = EscreverArquivoCarga(db(), test::fixtureRequest(target));
         EXPECT_FALSE(result.ok) << target.toStdString();
-        EXPECT_TRUE(result.message.contains(QStringLiteral("não é um arquivo comum"))) << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(QStringLiteral("não é um arquivo comum")))
+            << result.message.toStdString();
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo(pipe).exists());

@@ -5,6 +5,7 @@
 
 #include "core/data/database.h"
 #include "core/load/load_file_writer.h"
+#include "support/test_database.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -50,6 +51,18 @@ inline void loadRouteFixture(data::Database& db)
 {
     runSqlFile(db, loadTestData(QStringLiteral("route_05_012.sql")));
 }
+
+// A database test that starts from the sample route.
+class RouteFixtureTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        loadRouteFixture(db());
+    }
+};
 
 inline load::LoadFileRequest fixtureRequest(const QString& path, bool collectionOnly = false)
 {

@@ -53,16 +53,8 @@ private:
     QSet<int> m_route;
 };
 
-class FieldSimulatorTest : public test::DatabaseTest {
+class FieldSimulatorTest : public test::RouteFixtureTest {
 protected:
-    void SetUp() override
-    {
-        test::DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        test::loadRouteFixture(db());
-    }
-
     // A route of `count` more connections: every fourth with a second copy, every fifth with a debt.
     void addRoute(int route, int count)
     {

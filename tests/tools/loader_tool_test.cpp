@@ -27,14 +27,13 @@ using test::CollectorFileReader;
 constexpr int kRoute = 1005012;
 constexpr int kOtherRoute = 1005013;
 
-class LoaderToolTest : public test::DatabaseTest {
+class LoaderToolTest : public test::RouteFixtureTest {
 protected:
     void SetUp() override
     {
-        test::DatabaseTest::SetUp();
+        test::RouteFixtureTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        test::loadRouteFixture(db());
         test::MovementRouteWriter movement(db());
         movement.writeGroup(5, QDate(2009, 3, 1));
         movement.writeRoute(5, 12, QDate(2009, 3, 1));

@@ -140,14 +140,13 @@ QList<online::LinhaTrv> rowsOf(const CollectorFileReader& file, const QString& t
     return rows;
 }
 
-class OnlineFieldSimulatorTest : public test::DatabaseTest {
+class OnlineFieldSimulatorTest : public test::RouteFixtureTest {
 protected:
     void SetUp() override
     {
-        test::DatabaseTest::SetUp();
+        test::RouteFixtureTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        test::loadRouteFixture(db());
         addRoute(120);
         test::MovementRouteWriter movement(db());
         movement.writeGroup(5, kMonth);
