@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the same demo cycle with two builds of tarvelo-cli on SQLite and tells
 # whether they leave the same rows and the same files: every table of the
-# three database files and every file of the data folder, hashed with today's
+# three database files (values as SQL literals, so a number stored as text
+# differs) and every file of the data folder, hashed with today's
 # timestamps masked. What a change that only makes a stage faster must keep.
 # Left out: the password table (a fresh salt each run), the list of schema
 # steps (a build may add one) and the copy of the loader tool (a build of its
@@ -28,7 +29,7 @@ fingerprint() {
     local base
     base=$(basename "$file" .db)
     for table in $(sqlite3 "$file" "select name from sqlite_master where type = 'table' and name not in ('chave', 'versao_esquema') order by name"); do
-      echo "$base.$table $(sqlite3 -csv "$file" "select * from \"$table\"" | mask | sort | md5sum | cut -d' ' -f1)"
+      echo "$base.$table $(sqlite3 -quote "$file" "select * from \"$table\"" | mask | sort | md5sum | cut -d' ' -f1)"
     done
   done
   (cd "$out/data" && find . -type f ! -name '*.db' ! -name '*.ini' ! -name '*-journal' ! -name 'TarveloLoader*' | sort |

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-charts-dev libqt6opengl6-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
-  libgl-dev libzint-dev libsodium-dev libpq-dev
+  libgl-dev libzint-dev libsodium-dev libpq-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest
   postgresql postgresql-client
   xvfb xauth fonts-dejavu-core zbar-tools poppler-utils

@@ -196,6 +196,49 @@ TEST_F(DataLayerTest, BulkInsertKeepsEveryCharacterAndRefusesBadRows)
     EXPECT_EQ(scalar("select count(*) from chave_acesso").toInt(), 0);
 }
 
+// A bulk insert stores every kind of value as a one-row insert through the
+// driver does: the same value and, on SQLite, the same storage type.
+TEST_F(DataLayerTest, BulkInsertStoresValuesAsAnInsertDoes)
+{
+    exec("create table tipos (id integer, i bigint, r double precision, t varchar(20), d timestamp)");
+    const std::vector<std::vector<QVariant>> rows = {
+        {7, 2.5, "texto", dateTimeToSql(at(2026, 12, 13, 8, 30))},
+        {qint64(9000000000), 0.1, "", dateToSql(QDate(2024, 2, 29))},
+        {-3, 3, "42", dateTimeToSql(QDateTime())},
+        {QVariant(QMetaType(QMetaType::Int)), QVariant(QMetaType(QMetaType::Double)),
+         QVariant(QMetaType(QMetaType::QString)), QVariant()},
+        {"15", "1.25", 8, QString()},
+    };
+    SqlQuery insert(db(), "insert into tipos (id, i, r, t, d) values (:id, :i, :r, :t, :d)");
+    {
+        Transaction t(db());
+        BulkInsert bulk(db(), "tipos", {"id", "i", "r", "t", "d"});
+        for (std::size_t n = 0; n < rows.size(); ++n) {
+            const std::vector<QVariant>& v = rows[n];
+            insert.bind(":id", int(n))
+                .bind(":i", v[0])
+                .bind(":r", v[1])
+                .bind(":t", v[2])
+                .bind(":d", v[3])
+                .exec();
+            bulk.add({int(n) + 100, v[0], v[1], v[2], v[3]});
+        }
+        bulk.finish();
+        t.commit();
+    }
+    const bool sqlite = test::backendUnderTest() == Backend::Sqlite;
+    for (const char* column : {"i", "r", "t", "d"}) {
+        const QString shown = sqlite ? QString("typeof(%1) || ':' || quote(%1)").arg(column)
+                                     : QString("coalesce(cast(%1 as varchar), 'null')").arg(column);
+        for (std::size_t n = 0; n < rows.size(); ++n)
+            EXPECT_EQ(
+                scalar(QString("select %1 from tipos where id = %2").arg(shown).arg(n + 100)).toString(),
+                scalar(QString("select %1 from tipos where id = %2").arg(shown).arg(n)).toString())
+                << column << " of row " << n;
+    }
+    exec("drop table tipos");
+}
+
 // A bulk insert takes its columns from the first row and refuses a later row
 // that names others.
 TEST_F(DataLayerTest, NamedRowsKeepTheirColumns)

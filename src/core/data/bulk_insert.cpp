@@ -4,21 +4,22 @@
 #include "database_error.h"
 #include "postgres_copy.h"
 #include "row_update.h"
+#include "sqlite_insert.h"
 
 #include <QSqlError>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace tarvelo::data {
 
 namespace {
-// PostgreSQL takes 65535 parameters per statement. SQLite takes 32766, but
-// the Qt driver looks each one up by name through a linear scan, so a wide
-// statement costs the square of its width: about a thousand is the sweet spot.
+// PostgreSQL takes 65535 parameters per statement, when a batch cannot go
+// through COPY. SQLite runs one prepared single-row insert per row.
 int maxParameters(const Database& db)
 {
-    return db.backend() == Backend::Sqlite ? 1000 : 30000;
+    return db.backend() == Backend::Sqlite ? std::numeric_limits<int>::max() : 30000;
 }
 constexpr int kMaxRows = 500;
 } // namespace
@@ -88,7 +89,8 @@ void BulkInsert::finish()
 
 void BulkInsert::write(std::size_t rows)
 {
-    if (copyRows(m_db, m_table, m_columns, m_pending)) {
+    if (copyRows(m_db, m_table, m_columns, m_pending) ||
+        insertRowsSqlite(m_db, m_table, m_columns, m_pending)) {
         m_written += static_cast<qint64>(rows);
         m_pending.clear();
         return;

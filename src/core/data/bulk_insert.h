@@ -14,9 +14,10 @@ namespace tarvelo::data {
 
 class Database;
 
-// Inserts many rows into one table with multi-row INSERT statements (COPY on
-// PostgreSQL), so a large load costs one round trip per few hundred rows
-// rather than per row.
+// Inserts many rows into one table: through COPY on PostgreSQL (multi-row
+// INSERT statements where COPY cannot take the values), so a large load costs
+// one round trip per few hundred rows rather than per row; through SQLite's
+// own interface on SQLite.
 // Rows are buffered; call finish() before the transaction commits (the
 // destructor does not write, so an exception never leaves a half batch).
 // Date values are passed as dateToSql()/dateTimeToSql() give them.

@@ -1,6 +1,7 @@
 #include "postgres_copy.h"
 
 #include "database.h"
+#include "sql_null.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -50,7 +51,7 @@ void appendEscaped(QByteArray& line, const QByteArray& text)
 
 bool appendValue(QByteArray& line, const QVariant& value)
 {
-    if (value.isNull()) {
+    if (isSqlNull(value)) {
         line += "\\N";
         return true;
     }
