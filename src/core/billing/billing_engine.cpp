@@ -78,6 +78,7 @@ const QString kChaveDescarga = QStringLiteral("dg_grupo = ? and dg_rota = ? and 
 struct BillingEngine::Statements {
     explicit Statements(data::Database& db)
         : ligacao(db, sqlLigacao())
+        , conjunto(db, sqlConjunto())
         , pais(db, QStringLiteral("select cg_matricula, cg_matricula_pai from carga "
                                   "where cg_grupo = :grupo and cg_rota = :rota"))
         , servicos(db,
@@ -94,6 +95,7 @@ struct BillingEngine::Statements {
     }
 
     data::SqlQuery ligacao;
+    data::SqlQuery conjunto;
     data::SqlQuery pais;
     data::SqlQuery servicos;
     data::SqlQuery historico;
@@ -219,11 +221,12 @@ Conjunto BillingEngine::carregarConjunto(int matricula, int grupo, int rota)
     }
 
     // A set's rows in one statement, kept in the order of `numeros`.
-    data::SqlQuery q(m_db, sqlLigacoes(static_cast<int>(numeros.size())));
-    q.bind(QStringLiteral(":grupo"), grupo).bind(QStringLiteral(":rota"), rota);
-    for (std::size_t i = 0; i < numeros.size(); ++i)
-        q.bind(parametroLigacao(static_cast<int>(i)), numeros[i]);
-    q.exec();
+    data::SqlQuery& q = m_sql->conjunto;
+    q.bind(QStringLiteral(":grupo"), grupo)
+        .bind(QStringLiteral(":rota"), rota)
+        .bind(QStringLiteral(":matricula"), matricula)
+        .bind(QStringLiteral(":pai"), conjunto.matriculaPai)
+        .exec();
     std::map<int, Ligacao> lidas;
     while (q.next()) {
         Ligacao l = lerLigacao(q);

@@ -2,8 +2,6 @@
 
 #include "core/data/sql_query.h"
 
-#include <QStringList>
-
 namespace tarvelo::billing {
 
 namespace {
@@ -46,17 +44,14 @@ QString sqlLigacao()
     return selecionarLigacoes(QStringLiteral("= :matricula"));
 }
 
-QString sqlLigacoes(int quantidade)
+QString sqlConjunto()
 {
-    QStringList marcas;
-    for (int i = 0; i < quantidade; ++i)
-        marcas << parametroLigacao(i);
-    return selecionarLigacoes(QStringLiteral("in (%1)").arg(marcas.join(QStringLiteral(", "))));
-}
-
-QString parametroLigacao(int i)
-{
-    return QStringLiteral(":m%1").arg(i);
+    // One statement whatever the set's size: PostgreSQL plans a list of
+    // numbers afresh at every execution, which cost more than the read.
+    return selecionarLigacoes(
+        QStringLiteral("in (select cast(:matricula as integer) union select X.cg_matricula from carga X "
+                       "where X.cg_grupo = :grupo and X.cg_rota = :rota "
+                       "and X.cg_matricula_pai in (:matricula, :pai) and X.cg_matricula_pai > 0)"));
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)

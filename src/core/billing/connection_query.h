@@ -13,10 +13,9 @@ namespace tarvelo::billing {
 // The connection query: one connection's `carga` row joined to its
 // `descarga` row, by :grupo, :rota and :matricula.
 QString sqlLigacao();
-// The same for several connections of a route at once, by :grupo, :rota and
-// the parameters parametroLigacao(0) to parametroLigacao(quantidade - 1).
-QString sqlLigacoes(int quantidade);
-QString parametroLigacao(int i);
+// The same for a connection's set: the connection (:matricula) and the
+// route's connections whose parent is it or its parent (:pai, 0 for none).
+QString sqlConjunto();
 
 // Reads the current row of an executed connection query.
 Ligacao lerLigacao(const data::SqlQuery& query);

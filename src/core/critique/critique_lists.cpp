@@ -28,13 +28,13 @@ std::vector<int> GruposParaCritica(data::Database& db)
 
 std::vector<int> RotasParaCritica(data::Database& db, int grupo)
 {
-    SqlQuery q(db,
-               QStringLiteral(
-                   "select rt_rota from roteiros, descarga where rt_ind_leitura = %1 and rt_grupo = dg_grupo "
-                   "and rt_rota = dg_rota and dg_status = %2 and rt_grupo = :g group by rt_rota "
-                   "order by rt_rota")
-                   .arg(data::RouteStatus::Retornado)
-                   .arg(data::ConnectionStatus::EmCritica));
+    // Each route is searched only up to its first connection in critique,
+    // not the whole group's results.
+    SqlQuery q(db, QStringLiteral("select rt_rota from roteiros where rt_grupo = :g and rt_ind_leitura = %1 "
+                                  "and exists (select 1 from descarga where dg_grupo = rt_grupo "
+                                  "and dg_rota = rt_rota and dg_status = %2) order by rt_rota")
+                       .arg(data::RouteStatus::Retornado)
+                       .arg(data::ConnectionStatus::EmCritica));
     q.bind(QStringLiteral(":g"), grupo).exec();
     std::vector<int> routes;
     while (q.next())
