@@ -3,6 +3,8 @@
 #include "core/billing/billing_error.h"
 #include "core/data/sql_query.h"
 
+#include <QSqlRecord>
+
 #include <gtest/gtest.h>
 
 namespace tarvelo::billing {
@@ -277,6 +279,48 @@ TEST_F(CalcularContaTest, AZeroBillCarriesItsTextsInsteadOfABarcode)
     EXPECT_EQ(relatorio("rc_mensagem_barra1").toString(), "Conta com valor zero. Devido a crédito.");
     EXPECT_EQ(relatorio("rc_mensagem_barra3").toString(), "Saldo crédito de 14.00");
     EXPECT_EQ(relatorio("rc_entrega_alternativa").toString(), "ENTREGA");
+}
+
+// The return reads a route at once and writes its bill documents together:
+// the same rows as reading and writing connection by connection.
+TEST_F(CalcularContaTest, ARouteCalculatedInBulkLeavesTheSameRowsAsOneByOne)
+{
+    const auto calcular = [this](bool emBloco) {
+        for (const char* tabela : {"carga", "descarga", "report_conta"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(tabela)));
+        inserir({});
+        test::NovaLigacao pai = membro(10, 10, 9);
+        pai.economias = {2, 0, 0, 0, 0, 0}, pai.ajustado = 40;
+        inserir(pai);
+        inserir(membro(11, 10, 9));
+        inserir(membro(12, 10, 9));
+        test::NovaLigacao outra;
+        outra.matricula = 20;
+        inserir(outra);
+        BillingEngine engine(db());
+        if (emBloco)
+            engine.LerRota(1, 1);
+        for (int matricula : {1, 10, 11, 12, 20})
+            engine.RecalcularLigacao(matricula, 1, 1);
+        if (emBloco)
+            engine.GravarRota();
+        QStringList linhas;
+        for (const char* sql : {"select * from descarga order by dg_matricula",
+                                "select * from report_conta order by rc_matricula"}) {
+            data::SqlQuery q(db(), QString::fromLatin1(sql));
+            q.exec();
+            while (q.next()) {
+                QStringList valores;
+                for (int c = 0; c < q.raw().record().count(); ++c)
+                    valores << q.value(c).toString();
+                linhas << valores.join(QLatin1Char('|'));
+            }
+        }
+        return linhas;
+    };
+    const QStringList umAUm = calcular(false);
+    EXPECT_EQ(umAUm.size(), 5 + 4); // every result, and the bills of 1, 11, 12 and 20
+    EXPECT_EQ(calcular(true), umAUm);
 }
 
 TEST_F(CalcularContaTest, TariffsAreReadOncePerGroupAndReference)

@@ -79,6 +79,7 @@ struct BillingEngine::Statements {
     explicit Statements(data::Database& db)
         : ligacao(db, sqlLigacao())
         , conjunto(db, sqlConjunto())
+        , rota(db, sqlRota())
         , pais(db, QStringLiteral("select cg_matricula, cg_matricula_pai from carga "
                                   "where cg_grupo = :grupo and cg_rota = :rota"))
         , servicos(db,
@@ -96,6 +97,7 @@ struct BillingEngine::Statements {
 
     data::SqlQuery ligacao;
     data::SqlQuery conjunto;
+    data::SqlQuery rota;
     data::SqlQuery pais;
     data::SqlQuery servicos;
     data::SqlQuery historico;
@@ -170,8 +172,41 @@ double BillingEngine::CalcularValorMinimo(int grupo, int natureza, const Economi
                                         dataLeituraAnterior, dataLeitura);
 }
 
+void BillingEngine::LerRota(int grupo, int rota)
+{
+    m_rotaLida = {grupo, rota};
+    m_lidas.clear();
+    m_statusGravados.clear();
+    m_sql->report.juntar();
+    data::SqlQuery& q = m_sql->rota;
+    q.bind(QStringLiteral(":grupo"), grupo).bind(QStringLiteral(":rota"), rota).exec();
+    while (q.next()) {
+        Ligacao l = lerLigacao(q);
+        const int matricula = l.matricula;
+        m_lidas.try_emplace(matricula, std::move(l));
+    }
+}
+
+void BillingEngine::GravarRota()
+{
+    m_sql->report.gravarJuntas();
+    m_rotaLida = {-1, -1};
+    m_lidas.clear();
+    m_statusGravados.clear();
+}
+
+const Ligacao* BillingEngine::lida(int matricula, int grupo, int rota) const
+{
+    if (m_rotaLida != std::pair{grupo, rota})
+        return nullptr;
+    const auto it = m_lidas.find(matricula);
+    return it == m_lidas.end() ? nullptr : &it->second;
+}
+
 std::optional<Ligacao> BillingEngine::carregarLigacao(int matricula, int grupo, int rota)
 {
+    if (const Ligacao* l = lida(matricula, grupo, rota))
+        return *l;
     data::SqlQuery& q = m_sql->ligacao;
     q.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
@@ -214,6 +249,11 @@ Conjunto BillingEngine::carregarConjunto(int matricula, int grupo, int rota)
     if (conjunto.matriculaPai > 0)
         acrescentarMembrosDe(conjunto.matriculaPai);
     acrescentarMembrosDe(matricula);
+    if (std::all_of(numeros.begin(), numeros.end(), [&](int n) { return lida(n, grupo, rota); })) {
+        for (int numero : numeros)
+            conjunto.linhas.push_back(*lida(numero, grupo, rota));
+        return conjunto;
+    }
     if (numeros.size() == 1) {
         if (std::optional<Ligacao> l = carregarLigacao(matricula, grupo, rota))
             conjunto.linhas.push_back(std::move(*l));
@@ -282,6 +322,12 @@ BillingEngine::Gravacoes BillingEngine::ratear(Conjunto& conjunto, bool copiarFl
 void BillingEngine::gravar(const Ligacao& l, const std::vector<data::NamedValue>& valores)
 {
     m_sql->descarga.run(valores, {l.grupo, l.rota, l.matricula});
+    if (m_rotaLida == std::pair{l.grupo, l.rota}) {
+        m_lidas.erase(l.matricula);
+        for (const data::NamedValue& v : valores)
+            if (std::strcmp(v.column, "dg_status") == 0)
+                m_statusGravados[l.matricula] = v.value.toInt();
+    }
 }
 
 void BillingEngine::gravarPendentes(Conjunto& conjunto, Gravacoes& pendentes)
@@ -300,6 +346,11 @@ void BillingEngine::CalcularRateio(int matricula, int grupo, int rota, bool copi
 
 bool BillingEngine::RecalcularLigacao(int matricula, int grupo, int rota)
 {
+    // A member of a set calculated earlier in the route is not read again.
+    if (m_rotaLida == std::pair{grupo, rota})
+        if (const auto it = m_statusGravados.find(matricula);
+            it != m_statusGravados.end() && it->second != data::ConnectionStatus::ACalcular)
+            return false;
     Conjunto conjunto = carregarConjunto(matricula, grupo, rota);
     // A connection already concluded by the calculation of its set earlier in
     // the same run is not calculated again: under codes 2 and 9 that would

@@ -63,6 +63,15 @@ public:
     // false when the connection has no `descarga` row.
     bool GerarDadosConta(int matricula, int grupo, int rota);
 
+    // A route's calculations in bulk, for a caller that changes none of the
+    // route's results while it uses the engine on the route: LerRota reads
+    // the route's connections in one statement, instead of one read per
+    // connection or set (the engine reads again only the rows it writes
+    // itself), and keeps the bill documents it prepares until GravarRota
+    // writes them together, which the caller does before it commits.
+    void LerRota(int grupo, int rota);
+    void GravarRota();
+
     const TarifasVigentes& tarifas(int grupo, const QDate& referencia);
     const DadosGrupo& dadosGrupo(int grupo);
 
@@ -70,6 +79,8 @@ private:
     struct Statements;
 
     std::optional<Ligacao> carregarLigacao(int matricula, int grupo, int rota);
+    // The connection as LerRota read it, if unwritten since; null otherwise.
+    const Ligacao* lida(int matricula, int grupo, int rota) const;
     Conjunto carregarConjunto(int matricula, int grupo, int rota);
     // What is left to write, by connection: each member's values in one update.
     using Gravacoes = std::map<int, std::vector<data::NamedValue>>;
@@ -99,6 +110,11 @@ private:
     std::map<std::pair<int, int>, ConjuntosDaRota> m_rotas;
     // The services of the route last asked for, by connection.
     std::pair<std::pair<int, int>, std::map<int, ServicosLigacao>> m_servicosDaRota{{-1, -1}, {}};
+    // The rows of the route LerRota read that the engine has not written
+    // since, and the status it wrote to the others.
+    std::pair<int, int> m_rotaLida{-1, -1};
+    std::map<int, Ligacao> m_lidas;
+    std::map<int, int> m_statusGravados;
     std::optional<CodigosDescritos> m_descritos;
     std::optional<std::pair<QString, QString>> m_parametros; // natureza, empresa
 };

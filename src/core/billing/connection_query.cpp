@@ -29,19 +29,18 @@ const char* const kColunas = R"(
     dg_consumo_faturado_esg_pub, dg_consumo_faturado_esg_soc, dg_consumo_faturado_esg_ea,
     dg_vias)";
 
-QString selecionarLigacoes(const QString& matriculas)
+QString selecionarLigacoes(const QString& condicao)
 {
-    return QStringLiteral("select %1 from carga, descarga "
-                          "where cg_grupo = :grupo and cg_rota = :rota and cg_matricula %2 "
+    return QStringLiteral("select %1 from carga, descarga where cg_grupo = :grupo and cg_rota = :rota%2 "
                           "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula")
-        .arg(QLatin1String(kColunas), matriculas);
+        .arg(QLatin1String(kColunas), condicao);
 }
 
 } // namespace
 
 QString sqlLigacao()
 {
-    return selecionarLigacoes(QStringLiteral("= :matricula"));
+    return selecionarLigacoes(QStringLiteral(" and cg_matricula = :matricula"));
 }
 
 QString sqlConjunto()
@@ -49,9 +48,14 @@ QString sqlConjunto()
     // One statement whatever the set's size: PostgreSQL plans a list of
     // numbers afresh at every execution, which cost more than the read.
     return selecionarLigacoes(
-        QStringLiteral("in (select cast(:matricula as integer) union select X.cg_matricula from carga X "
-                       "where X.cg_grupo = :grupo and X.cg_rota = :rota "
+        QStringLiteral(" and cg_matricula in (select cast(:matricula as integer) union select X.cg_matricula "
+                       "from carga X where X.cg_grupo = :grupo and X.cg_rota = :rota "
                        "and X.cg_matricula_pai in (:matricula, :pai) and X.cg_matricula_pai > 0)"));
+}
+
+QString sqlRota()
+{
+    return selecionarLigacoes(QString());
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <exception>
 #include <vector>
 
 namespace tarvelo::billing {
@@ -103,8 +104,28 @@ QString sqlInsert()
 } // namespace
 
 ReportContaWriter::ReportContaWriter(data::Database& db)
-    : m_insert(db, sqlInsert())
+    : m_db(db)
+    , m_insert(db, sqlInsert())
 {
+}
+
+ReportContaWriter::~ReportContaWriter()
+{
+    Q_ASSERT_X(!m_juntas || std::uncaught_exceptions() > 0, "ReportContaWriter",
+               "bill documents kept and never written");
+}
+
+void ReportContaWriter::juntar()
+{
+    if (!m_juntas)
+        m_juntas = std::make_unique<data::BulkInsert>(m_db, QStringLiteral("report_conta"), colunas());
+}
+
+void ReportContaWriter::gravarJuntas()
+{
+    if (m_juntas)
+        m_juntas->finish();
+    m_juntas.reset();
 }
 
 void ReportContaWriter::inserir(const Ligacao& l, const DadosConta& d)
@@ -168,6 +189,10 @@ void ReportContaWriter::inserir(const Ligacao& l, const DadosConta& d)
         v.push_back(texto(m));
     v.push_back(inteiro(l.vias));
 
+    if (m_juntas) {
+        m_juntas->add(std::move(v));
+        return;
+    }
     for (std::size_t i = 0; i < v.size(); ++i)
         m_insert.raw().bindValue(static_cast<int>(i), v[i]);
     m_insert.exec();

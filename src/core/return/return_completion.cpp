@@ -48,6 +48,7 @@ void officeWork(data::Database& db, int grupo, int rota)
 {
     using namespace data::ConnectionStatus;
     billing::BillingEngine engine(db);
+    engine.LerRota(grupo, rota);
     for (int matricula : connectionsWhere(db, QStringLiteral("dg_status = %1").arg(ACalcular), grupo, rota))
         engine.RecalcularLigacao(matricula, grupo, rota);
     const std::vector<int> toEmit =
@@ -64,6 +65,7 @@ void officeWork(data::Database& db, int grupo, int rota)
                            "and dg_matricula = :m"),
             grupo, rota, {{QStringLiteral(":m"), matricula}});
     }
+    engine.GravarRota();
     data::runOnRoute(
         db,
         QStringLiteral(
