@@ -27,21 +27,42 @@ using data::OperationResult;
 
 namespace {
 
-std::vector<RouteReturn> routes(data::Database& db, data::RouteOperation operation, const QString& pasta)
+// The routes at the operation's status, in the order they are processed.
+std::vector<RouteReturn> routes(data::Database& db, data::RouteOperation operation)
 {
     data::SqlQuery q(db, QStringLiteral("select rt_grupo, rt_rota, rt_referencia from roteiros "
                                         "where %1 order by rt_referencia, rt_grupo, rt_rota")
                              .arg(data::statusCondition(operation)));
     q.exec();
     std::vector<RouteReturn> list;
-    while (q.next()) {
-        RouteReturn route{q.toInt(0), q.toInt(1), q.toDate(2), {}};
-        if (!pasta.isEmpty())
-            route.arquivo = QDir(pasta).filePath(
-                app::matchEntry(pasta, load::NomeArquivoRetorno(route.grupo, route.rota)));
-        list.push_back(route);
-    }
+    while (q.next())
+        list.push_back({q.toInt(0), q.toInt(1), q.toDate(2), {}});
     return list;
+}
+
+// The route with its return file's path as the folder spells the name.
+RouteReturn withFile(RouteReturn route, const QString& pasta)
+{
+    route.arquivo =
+        QDir(pasta).filePath(app::matchEntry(pasta, load::NomeArquivoRetorno(route.grupo, route.rota)));
+    return route;
+}
+
+// The first route waiting for its return, among those the options name,
+// whose file is in the folder and was not tried before. Each file is looked
+// for only as far as the first one found, not for every route at each turn.
+std::optional<RouteReturn> nextPending(data::Database& db, const ReturnFolderOptions& options,
+                                       const QSet<QString>& taken)
+{
+    for (const RouteReturn& waiting : routes(db, data::RouteOperation::Retorno)) {
+        if ((options.grupo && waiting.grupo != *options.grupo) ||
+            (options.rota && waiting.rota != *options.rota))
+            continue;
+        RouteReturn route = withFile(waiting, options.pastaRetorno);
+        if (!taken.contains(route.arquivo) && QFileInfo(route.arquivo).isFile())
+            return route;
+    }
+    return std::nullopt;
 }
 
 // The backup of a processed file: the folder of its reference.
@@ -94,12 +115,15 @@ void backup(const QString& pastaRetorno, const QString& arquivo, const QString& 
 
 std::vector<RouteReturn> RotasAguardandoRetorno(data::Database& db, const QString& pastaRetorno)
 {
-    return routes(db, data::RouteOperation::Retorno, pastaRetorno);
+    std::vector<RouteReturn> list = routes(db, data::RouteOperation::Retorno);
+    for (RouteReturn& route : list)
+        route = withFile(std::move(route), pastaRetorno);
+    return list;
 }
 
 std::vector<RouteReturn> RotasRetornadas(data::Database& db)
 {
-    return routes(db, data::RouteOperation::DesfazRetorno, QString());
+    return routes(db, data::RouteOperation::DesfazRetorno);
 }
 
 std::vector<RouteReturn> ArquivosPendentes(data::Database& db, const QString& pastaRetorno)
@@ -159,12 +183,7 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
     for (;;) {
         std::optional<RouteReturn> next;
         try {
-            for (const RouteReturn& route : ArquivosPendentes(db, options.pastaRetorno))
-                if ((!options.grupo || route.grupo == *options.grupo) &&
-                    (!options.rota || route.rota == *options.rota) && !taken.contains(route.arquivo)) {
-                    next = route;
-                    break;
-                }
+            next = nextPending(db, options, taken);
         } catch (const data::DatabaseError& e) {
             prompter.error(erroRetorno(e));
             result.ok = false;
