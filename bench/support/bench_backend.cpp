@@ -1,6 +1,7 @@
 #include "bench_backend.h"
 
 #include "core/data/database.h"
+#include "core/data/database_error.h"
 #include "testserver/test_server.h"
 
 #include <stdexcept>
@@ -30,7 +31,14 @@ app::Settings benchSettings(const QString& folder, data::Backend backend)
         const QString name = QStringLiteral("tarvelo_bench");
         {
             data::Database admin(postgresServer(QStringLiteral("postgres")));
-            admin.execute(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+            // A plain drop stops an autovacuum worker still busy with the last
+            // run's tables, which a forced one may not be allowed to end; the
+            // forced one ends a session left by an interrupted run.
+            try {
+                admin.execute(QStringLiteral("drop database if exists %1").arg(name));
+            } catch (const data::DatabaseError&) {
+                admin.execute(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+            }
             admin.execute(QStringLiteral("create database %1").arg(name));
         }
         settings.connection = postgresServer(name);
