@@ -437,11 +437,13 @@ OperationResult Transmitir(data::Database& db, int grupo, int rota, data::Progre
                 .arg(db.dialect().now())
                 .arg(data::RouteStatus::Transmitido),
             grupo, rota);
+        // The history copies are not in the list: nothing joins them, and
+        // their one delete, by its index's columns, takes the index without
+        // statistics, while analysing their wide rows cost a third of the stage.
         data::refreshStatistics(db,
                                 {"pentora.VOLTA_LEITURA", "pentora.VOLTA_LOG_ATENDIMENTO",
                                  "pentora.VOLTA_ROTEIRO", "pentora.VOLTA_ALTERACAO",
-                                 "pentora.VOLTA_NOVO_REGISTRO", "medicao", "carga_historico",
-                                 "descarga_historico"},
+                                 "pentora.VOLTA_NOVO_REGISTRO", "medicao"},
                                 data::StatisticsRefresh::WhenGrown);
         transaction.commit();
         step();
