@@ -93,39 +93,23 @@ QStringList colunas()
     return c;
 }
 
-QString sqlInsert()
-{
-    const QStringList c = colunas();
-    return QStringLiteral("insert into report_conta (%1) values (%2)")
-        .arg(c.join(QStringLiteral(", ")),
-             QStringList(c.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-}
-
 } // namespace
 
 ReportContaWriter::ReportContaWriter(data::Database& db)
-    : m_db(db)
-    , m_insert(db, sqlInsert())
+    : m_linhas(db, QStringLiteral("report_conta"), colunas())
 {
 }
 
 ReportContaWriter::~ReportContaWriter()
 {
-    Q_ASSERT_X(!m_juntas || std::uncaught_exceptions() > 0, "ReportContaWriter",
+    Q_ASSERT_X(!m_juntando || std::uncaught_exceptions() > 0, "ReportContaWriter",
                "bill documents kept and never written");
-}
-
-void ReportContaWriter::juntar()
-{
-    if (!m_juntas)
-        m_juntas = std::make_unique<data::BulkInsert>(m_db, QStringLiteral("report_conta"), colunas());
 }
 
 void ReportContaWriter::gravarJuntas()
 {
-    if (m_juntas)
-        m_juntas->finish();
-    m_juntas.reset();
+    m_linhas.finish();
+    m_juntando = false;
 }
 
 void ReportContaWriter::inserir(const Ligacao& l, const DadosConta& d)
@@ -189,13 +173,9 @@ void ReportContaWriter::inserir(const Ligacao& l, const DadosConta& d)
         v.push_back(texto(m));
     v.push_back(inteiro(l.vias));
 
-    if (m_juntas) {
-        m_juntas->add(std::move(v));
-        return;
-    }
-    for (std::size_t i = 0; i < v.size(); ++i)
-        m_insert.raw().bindValue(static_cast<int>(i), v[i]);
-    m_insert.exec();
+    m_linhas.add(std::move(v));
+    if (!m_juntando)
+        m_linhas.finish();
 }
 
 } // namespace tarvelo::billing

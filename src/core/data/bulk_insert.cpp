@@ -40,6 +40,7 @@ BulkInsert::BulkInsert(Database& db, const QString& table)
 void BulkInsert::setColumns(const QStringList& columns)
 {
     m_columns = columns;
+    m_sqlite = SqliteInsert::prepare(m_db, m_table, m_columns);
     m_rowsPerStatement = std::clamp(maxParameters(m_db) / std::max<int>(1, columns.size()), 1, kMaxRows);
     m_pending.reserve(static_cast<std::size_t>(m_rowsPerStatement));
 }
@@ -89,8 +90,14 @@ void BulkInsert::finish()
 
 void BulkInsert::write(std::size_t rows)
 {
-    if (copyRows(m_db, m_table, m_columns, m_pending) ||
-        insertRowsSqlite(m_db, m_table, m_columns, m_pending)) {
+    if (m_sqlite) {
+        for (const std::vector<QVariant>& row : m_pending)
+            m_sqlite->insert(row);
+        m_written += static_cast<qint64>(rows);
+        m_pending.clear();
+        return;
+    }
+    if (copyRows(m_db, m_table, m_columns, m_pending)) {
         m_written += static_cast<qint64>(rows);
         m_pending.clear();
         return;

@@ -13,6 +13,7 @@
 namespace tarvelo::data {
 
 class Database;
+class SqliteInsert;
 
 // Inserts many rows into one table: through COPY on PostgreSQL (multi-row
 // INSERT statements where COPY cannot take the values), so a large load costs
@@ -48,6 +49,7 @@ private:
     int m_rowsPerStatement = 1;
     std::vector<std::vector<QVariant>> m_pending;
     std::unique_ptr<QSqlQuery> m_fullBatch;
+    std::unique_ptr<SqliteInsert> m_sqlite; // SQLite's own statement, on SQLite
     qint64 m_written = 0;
 };
 

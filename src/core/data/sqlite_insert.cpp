@@ -1,6 +1,7 @@
 #include "sqlite_insert.h"
 
 #include "database.h"
+#include "database_error.h"
 #include "sql_null.h"
 
 #include <QDateTime>
@@ -8,8 +9,6 @@
 #include <QSqlError>
 
 #include <sqlite3.h>
-
-#include <memory>
 
 namespace tarvelo::data {
 
@@ -64,45 +63,58 @@ int bindValue(sqlite3_stmt* statement, int position, const QVariant& v)
     }
 }
 
-struct Finalize {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
 } // namespace
 
-bool insertRowsSqlite(Database& db, const QString& table, const QStringList& columns,
-                      const std::vector<std::vector<QVariant>>& rows)
+std::unique_ptr<SqliteInsert> SqliteInsert::prepare(Database& db, const QString& table,
+                                                    const QStringList& columns)
 {
     sqlite3* connection = connectionOf(db);
     if (!connection)
-        return false;
-    const auto fail = [&](const char* what) {
-        const int code = sqlite3_extended_errcode(connection);
-        return db.error(QSqlError(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(connection)),
-                                  QSqlError::StatementError, QString::number(code)));
-    };
-
+        return nullptr;
+    std::unique_ptr<SqliteInsert> insert(new SqliteInsert(db, connection));
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     const QByteArray sql = QStringLiteral("insert into %1 (%2) values (%3)")
                                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QLatin1Char(',')))
                                .toUtf8();
-    sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(connection, sql.constData(), static_cast<int>(sql.size()), &prepared, nullptr) !=
-        SQLITE_OK)
-        throw fail("Unable to prepare statement");
-    const std::unique_ptr<sqlite3_stmt, Finalize> statement(prepared);
+    if (sqlite3_prepare_v2(connection, sql.constData(), static_cast<int>(sql.size()), &insert->m_statement,
+                           nullptr) != SQLITE_OK)
+        throw insert->failure("Unable to prepare statement");
+    return insert;
+}
 
-    for (const std::vector<QVariant>& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c)
-            if (bindValue(prepared, static_cast<int>(c) + 1, row[c]) != SQLITE_OK)
-                throw fail("Unable to bind parameters");
-        if (sqlite3_step(prepared) != SQLITE_DONE)
-            throw fail("Unable to execute statement");
-        sqlite3_reset(prepared);
+SqliteInsert::SqliteInsert(Database& db, sqlite3* connection)
+    : m_db(db)
+    , m_connection(connection)
+{
+}
+
+SqliteInsert::~SqliteInsert()
+{
+    sqlite3_finalize(m_statement);
+}
+
+DatabaseError SqliteInsert::failure(const char* what) const
+{
+    return m_db.error(QSqlError(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(m_connection)),
+                                QSqlError::StatementError,
+                                QString::number(sqlite3_extended_errcode(m_connection))));
+}
+
+void SqliteInsert::insert(const std::vector<QVariant>& row)
+{
+    for (std::size_t c = 0; c < row.size(); ++c)
+        if (bindValue(m_statement, static_cast<int>(c) + 1, row[c]) != SQLITE_OK) {
+            sqlite3_reset(m_statement);
+            throw failure("Unable to bind parameters");
+        }
+    if (sqlite3_step(m_statement) != SQLITE_DONE) {
+        const DatabaseError error = failure("Unable to execute statement");
+        sqlite3_reset(m_statement);
+        throw error;
     }
-    return true;
+    sqlite3_reset(m_statement);
 }
 
 } // namespace tarvelo::data
