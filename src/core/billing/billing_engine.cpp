@@ -179,7 +179,10 @@ void BillingEngine::LerRota(int grupo, int rota)
     m_statusGravados.clear();
     m_sql->report.juntar();
     data::SqlQuery& q = m_sql->rota;
-    q.bind(QStringLiteral(":grupo"), grupo).bind(QStringLiteral(":rota"), rota).exec();
+    q.bind(QStringLiteral(":grupo"), grupo)
+        .bind(QStringLiteral(":rota"), rota)
+        .bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
+        .exec();
     while (q.next()) {
         Ligacao l = lerLigacao(q);
         const int matricula = l.matricula;

@@ -65,9 +65,10 @@ public:
 
     // A route's calculations in bulk, for a caller that changes none of the
     // route's results while it uses the engine on the route: LerRota reads
-    // the route's connections in one statement, instead of one read per
-    // connection or set (the engine reads again only the rows it writes
-    // itself), and keeps the bill documents it prepares until GravarRota
+    // the route's connections to calculate (status 1) and the members of its
+    // sets in one statement, instead of one read per connection or set (the
+    // engine reads again only the rows it writes itself, and reads others as
+    // before), and keeps the bill documents it prepares until GravarRota
     // writes them together, which the caller does before it commits.
     void LerRota(int grupo, int rota);
     void GravarRota();

@@ -55,7 +55,7 @@ QString sqlConjunto()
 
 QString sqlRota()
 {
-    return selecionarLigacoes(QString());
+    return selecionarLigacoes(QStringLiteral(" and (dg_status = :calcular or cg_matricula_pai > 0)"));
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)

@@ -16,7 +16,7 @@ QString sqlLigacao();
 // The same for a connection's set: the connection (:matricula) and the
 // route's connections whose parent is it or its parent (:pai, 0 for none).
 QString sqlConjunto();
-// The same for every connection of a route with a `descarga` row.
+// The same for a route's connections at :calcular and the members of its sets.
 QString sqlRota();
 
 // Reads the current row of an executed connection query.
