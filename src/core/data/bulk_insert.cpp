@@ -93,15 +93,15 @@ void BulkInsert::write(std::size_t rows)
     if (m_sqlite) {
         for (const std::vector<QVariant>& row : m_pending)
             m_sqlite->insert(row);
-        m_written += static_cast<qint64>(rows);
-        m_pending.clear();
-        return;
+    } else if (!copyRows(m_db, m_table, m_columns, m_pending)) {
+        insertStatement(rows);
     }
-    if (copyRows(m_db, m_table, m_columns, m_pending)) {
-        m_written += static_cast<qint64>(rows);
-        m_pending.clear();
-        return;
-    }
+    m_written += static_cast<qint64>(rows);
+    m_pending.clear();
+}
+
+void BulkInsert::insertStatement(std::size_t rows)
+{
     const bool full = rows == static_cast<std::size_t>(m_rowsPerStatement);
     QSqlQuery remainder(m_db.handle());
     QSqlQuery* query = &remainder;
@@ -122,8 +122,6 @@ void BulkInsert::write(std::size_t rows)
             query->bindValue(position++, value);
     if (!query->exec())
         throw m_db.error(query->lastError());
-    m_written += static_cast<qint64>(rows);
-    m_pending.clear();
 }
 
 } // namespace tarvelo::data

@@ -42,6 +42,8 @@ private:
     void setColumns(const QStringList& columns);
     QString statementFor(int rows) const;
     void write(std::size_t rows);
+    // The pending rows in one multi-row INSERT, where COPY cannot take them.
+    void insertStatement(std::size_t rows);
 
     Database& m_db;
     QString m_table;
