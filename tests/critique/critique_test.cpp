@@ -273,5 +273,43 @@ TEST_F(CritiqueTest, TheBatchCritiquesWhatNeedsNoOperatorAndLeavesTheRest)
     EXPECT_EQ(routeStatus(), 4);
 }
 
+// The batch reads a route's connections once; each item gets what it would
+// get alone, and nested sets, where one critique could change another
+// item's rows, are left to the reads item by item.
+TEST_F(CritiqueTest, TheRouteReadGivesEachItemItsOwnConnectionsUnlessSetsNest)
+{
+    const int single = inCritique();
+    const int other = inCritique(1);
+    const int member =
+        scalar("select min(cg_matricula) from carga where cg_rota = 1 and cg_matricula_pai > 0 "
+               "and cg_matricula_pai <> cg_matricula")
+            .toInt();
+    ASSERT_GT(member, 0) << "the demo route has no set";
+    exec(QString("update descarga set dg_status = 4 where dg_matricula = %1").arg(member));
+    const int parent =
+        scalar(QString("select cg_matricula_pai from carga where cg_matricula = %1").arg(member)).toInt();
+
+    const auto numbers = [](const std::vector<LigacaoCritica>& list) {
+        std::vector<std::pair<int, int>> found;
+        for (const LigacaoCritica& l : list)
+            found.emplace_back(l.matricula, l.status);
+        return found;
+    };
+    const std::vector<ItemCritica> items = ListaCritica(db(), test::kGrupo, 1);
+    ASSERT_EQ(items.size(), 3u);
+    const auto byRoute = LigacoesRelacionadasDaRota(db(), test::kGrupo, 1, items);
+    ASSERT_TRUE(byRoute.has_value());
+    for (const ItemCritica& item : items)
+        EXPECT_EQ(numbers(byRoute->at(item.matricula)),
+                  numbers(LigacoesRelacionadas(db(), test::kGrupo, 1, item.matricula)))
+            << item.matricula;
+    EXPECT_GT(byRoute->at(parent).size(), 1u);
+
+    // `other` becomes a member of `single`, and `single` a member of the set.
+    exec(QString("update carga set cg_matricula_pai = %1 where cg_matricula = %2").arg(single).arg(other));
+    exec(QString("update carga set cg_matricula_pai = %1 where cg_matricula = %2").arg(parent).arg(single));
+    EXPECT_FALSE(LigacoesRelacionadasDaRota(db(), test::kGrupo, 1, ListaCritica(db(), test::kGrupo, 1)));
+}
+
 } // namespace
 } // namespace tarvelo::critique

@@ -75,7 +75,11 @@ billing::DadosMedicao LigacaoCritica::dadosMedicao() const
             identConsumidor, numeroHd,       diasBloqueioAnterior, diasBloqueioAtual};
 }
 
-std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, int rota, int matricula)
+namespace {
+
+// The critique's view of connections: carga, descarga and the descriptions
+// of their codes, for the rows `onde` picks, the set's parent first.
+QString sqlLigacoesCritica(const QString& onde)
 {
     const auto description = [](const char* alias, const char* column, const char* table,
                                 const char* source) {
@@ -83,99 +87,144 @@ std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, 
                    "join tabelas %1 on %1.tb_tabela = '%3' and %1.tb_campo = '%2' and %1.tb_valor = %4 ")
             .arg(QLatin1String(alias), QLatin1String(column), QLatin1String(table), QLatin1String(source));
     };
+    return QStringLiteral(
+               "select C.cg_grupo, C.cg_rota, C.cg_matricula, C.cg_matricula_pai, C.cg_sequencia, C.cg_nome, "
+               "trim(coalesce(C.cg_endereco, '')) || ', ' || trim(coalesce(C.cg_num_imovel, '')) as "
+               "endereco, "
+               "C.cg_complemento, C.cg_numero_hd, C.cg_capacidade_hidrometro, C.cg_economia_res, "
+               "C.cg_economia_com, C.cg_economia_ind, C.cg_economia_pub, C.cg_economia_soc, "
+               "C.cg_economia_ea, "
+               "C.cg_consumo_medio, C.cg_leitura_ant, C.cg_data_leit_ant, C.cg_flag_troca, "
+               "C.cg_leitura_inicial, "
+               "C.cg_data_instalacao_hd, C.cg_natureza_ligacao, C.cg_ident_consumidor, C.cg_bloqueado, "
+               "C.cg_data_bloqueio, "
+               "C.cg_data_desbloqueio, C.cg_dias_bloqueio_tarifa_ant, C.cg_dias_bloqueio_tarifa_atual, "
+               "C.cg_virtual, TS.tb_descricao as descricao_status, TC.tb_descricao as descricao_categoria, "
+               "TN.tb_descricao as descricao_natureza, TI.tb_descricao as descricao_ident, "
+               "D.dg_referencia, D.dg_leitura_real, D.dg_consumo_medido, D.dg_consumo_ajustado, "
+               "D.dg_dias_consumo, D.dg_ocorrencia, O.oc_descricao, O.oc_calculo, D.dg_flag_lido, "
+               "D.dg_data_leitura, D.dg_status "
+               "from carga C join descarga D on D.dg_grupo = C.cg_grupo and D.dg_rota = C.cg_rota "
+               "and D.dg_matricula = C.cg_matricula "
+               "left join ocorrencias O on O.oc_codigo = D.dg_ocorrencia and O.oc_grupo = D.dg_grupo "
+               "and O.oc_referencia = D.dg_referencia %1%2%3%4%5"
+               "order by case when C.cg_matricula = C.cg_matricula_pai then 0 else 1 end, C.cg_matricula")
+        .arg(description("TI", "cg_ident_consumidor", "carga", "C.cg_ident_consumidor"),
+             description("TC", "cg_categoria", "carga", "C.cg_categoria"),
+             description("TN", "cg_natureza_ligacao", "carga", "C.cg_natureza_ligacao"),
+             description("TS", "dg_status", "descarga", "D.dg_status"), onde);
+}
+
+LigacaoCritica lerLigacaoCritica(const SqlQuery& q)
+{
+    LigacaoCritica l;
+    l.grupo = q.toInt("cg_grupo");
+    l.rota = q.toInt("cg_rota");
+    l.matricula = q.toInt("cg_matricula");
+    l.matriculaPai = q.toInt("cg_matricula_pai");
+    l.sequencia = q.toInt("cg_sequencia");
+    l.nome = q.toText("cg_nome");
+    l.endereco = q.toText("endereco");
+    l.complemento = q.toText("cg_complemento");
+    l.numeroHd = q.toText("cg_numero_hd");
+    l.capacidade = q.toInt("cg_capacidade_hidrometro");
+    const char* const economias[] = {"cg_economia_res", "cg_economia_com", "cg_economia_ind",
+                                     "cg_economia_pub", "cg_economia_soc", "cg_economia_ea"};
+    for (std::size_t i = 0; i < std::size(economias); ++i)
+        l.economias[i] = q.toInt(economias[i]);
+    l.consumoMedio = q.toInt64("cg_consumo_medio");
+    l.leituraAnterior = q.toInt64("cg_leitura_ant");
+    l.dataLeituraAnterior = q.toDate("cg_data_leit_ant");
+    l.trocaMedidor = q.toText("cg_flag_troca") == QLatin1String("S");
+    l.leituraInicial = q.toInt64("cg_leitura_inicial");
+    l.dataInstalacao = q.toDate("cg_data_instalacao_hd");
+    l.natureza = q.toInt("cg_natureza_ligacao");
+    l.identConsumidor = q.toInt("cg_ident_consumidor");
+    l.bloqueado = q.toText("cg_bloqueado");
+    l.descricaoBloqueio = l.bloqueado == QLatin1String("S")   ? QStringLiteral("Corte com retirada de ramal")
+                          : l.bloqueado == QLatin1String("N") ? QStringLiteral("Corte sem retirada de ramal")
+                          : l.bloqueado == QLatin1String("L") ? QStringLiteral("Ligação liberada")
+                                                              : QString();
+    l.dataBloqueio = q.toDate("cg_data_bloqueio");
+    l.dataDesbloqueio = q.toDate("cg_data_desbloqueio");
+    l.diasBloqueioAnterior = q.toInt("cg_dias_bloqueio_tarifa_ant");
+    l.diasBloqueioAtual = q.toInt("cg_dias_bloqueio_tarifa_atual");
+    l.virtualMembro = q.toText("cg_virtual") == QLatin1String("S");
+    l.descricaoStatus = q.toText("descricao_status");
+    l.descricaoCategoria = q.toText("descricao_categoria");
+    l.descricaoNatureza = q.toText("descricao_natureza");
+    l.descricaoIdent = q.toText("descricao_ident");
+    l.referencia = q.toDate("dg_referencia");
+    if (!q.isNull("dg_leitura_real"))
+        l.leituraReal = q.toInt64("dg_leitura_real");
+    if (!q.isNull("dg_consumo_medido"))
+        l.consumoMedido = q.toInt64("dg_consumo_medido");
+    l.consumoAjustado = q.toInt64("dg_consumo_ajustado");
+    l.diasConsumo = q.toInt("dg_dias_consumo");
+    l.ocorrencia = q.toInt("dg_ocorrencia");
+    l.ocorrenciaDescricao = q.toText("oc_descricao");
+    l.ocorrenciaCalculo = q.toText("oc_calculo");
+    l.lido = q.toText("dg_flag_lido") == QLatin1String("S");
+    l.dataLeitura = q.toDateTime("dg_data_leitura");
+    l.status = q.toInt("dg_status");
+    l.principal = l.matriculaPai == l.matricula;
+    return l;
+}
+
+} // namespace
+
+std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, int rota, int matricula)
+{
+    // The members as a list of numbers found in the route's index (it
+    // carries the parent): an "or" on the parent column would read every
+    // row of the route.
     SqlQuery q(
-        db,
-        QStringLiteral(
-            "select C.cg_grupo, C.cg_rota, C.cg_matricula, C.cg_matricula_pai, C.cg_sequencia, C.cg_nome, "
-            "trim(coalesce(C.cg_endereco, '')) || ', ' || trim(coalesce(C.cg_num_imovel, '')) as endereco, "
-            "C.cg_complemento, C.cg_numero_hd, C.cg_capacidade_hidrometro, C.cg_economia_res, "
-            "C.cg_economia_com, C.cg_economia_ind, C.cg_economia_pub, C.cg_economia_soc, C.cg_economia_ea, "
-            "C.cg_consumo_medio, C.cg_leitura_ant, C.cg_data_leit_ant, C.cg_flag_troca, "
-            "C.cg_leitura_inicial, "
-            "C.cg_data_instalacao_hd, C.cg_natureza_ligacao, C.cg_ident_consumidor, C.cg_bloqueado, "
-            "C.cg_data_bloqueio, "
-            "C.cg_data_desbloqueio, C.cg_dias_bloqueio_tarifa_ant, C.cg_dias_bloqueio_tarifa_atual, "
-            "C.cg_virtual, TS.tb_descricao as descricao_status, TC.tb_descricao as descricao_categoria, "
-            "TN.tb_descricao as descricao_natureza, TI.tb_descricao as descricao_ident, "
-            "D.dg_referencia, D.dg_leitura_real, D.dg_consumo_medido, D.dg_consumo_ajustado, "
-            "D.dg_dias_consumo, D.dg_ocorrencia, O.oc_descricao, O.oc_calculo, D.dg_flag_lido, "
-            "D.dg_data_leitura, D.dg_status "
-            "from carga C join descarga D on D.dg_grupo = C.cg_grupo and D.dg_rota = C.cg_rota "
-            "and D.dg_matricula = C.cg_matricula "
-            "left join ocorrencias O on O.oc_codigo = D.dg_ocorrencia and O.oc_grupo = D.dg_grupo "
-            "and O.oc_referencia = D.dg_referencia %1%2%3%4"
-            // The members as a list of numbers found in the route's index (it
-            // carries the parent): an "or" on the parent column would read
-            // every row of the route.
-            "where C.cg_grupo = :g and C.cg_rota = :r and C.cg_matricula in (select cast(:m as integer) "
-            "union select X.cg_matricula from carga X where X.cg_grupo = :g and X.cg_rota = :r "
-            "and X.cg_matricula_pai = :m) "
-            "order by case when C.cg_matricula = C.cg_matricula_pai then 0 else 1 end, C.cg_matricula")
-            .arg(description("TI", "cg_ident_consumidor", "carga", "C.cg_ident_consumidor"),
-                 description("TC", "cg_categoria", "carga", "C.cg_categoria"),
-                 description("TN", "cg_natureza_ligacao", "carga", "C.cg_natureza_ligacao"),
-                 description("TS", "dg_status", "descarga", "D.dg_status")));
+        db, sqlLigacoesCritica(QStringLiteral(
+                "where C.cg_grupo = :g and C.cg_rota = :r and C.cg_matricula in (select cast(:m as integer) "
+                "union select X.cg_matricula from carga X where X.cg_grupo = :g and X.cg_rota = :r "
+                "and X.cg_matricula_pai = :m) ")));
     q.bind(QStringLiteral(":g"), grupo)
         .bind(QStringLiteral(":r"), rota)
         .bind(QStringLiteral(":m"), matricula)
         .exec();
     std::vector<LigacaoCritica> list;
-    while (q.next()) {
-        LigacaoCritica l;
-        l.grupo = q.toInt("cg_grupo");
-        l.rota = q.toInt("cg_rota");
-        l.matricula = q.toInt("cg_matricula");
-        l.matriculaPai = q.toInt("cg_matricula_pai");
-        l.sequencia = q.toInt("cg_sequencia");
-        l.nome = q.toText("cg_nome");
-        l.endereco = q.toText("endereco");
-        l.complemento = q.toText("cg_complemento");
-        l.numeroHd = q.toText("cg_numero_hd");
-        l.capacidade = q.toInt("cg_capacidade_hidrometro");
-        const char* const economias[] = {"cg_economia_res", "cg_economia_com", "cg_economia_ind",
-                                         "cg_economia_pub", "cg_economia_soc", "cg_economia_ea"};
-        for (std::size_t i = 0; i < std::size(economias); ++i)
-            l.economias[i] = q.toInt(economias[i]);
-        l.consumoMedio = q.toInt64("cg_consumo_medio");
-        l.leituraAnterior = q.toInt64("cg_leitura_ant");
-        l.dataLeituraAnterior = q.toDate("cg_data_leit_ant");
-        l.trocaMedidor = q.toText("cg_flag_troca") == QLatin1String("S");
-        l.leituraInicial = q.toInt64("cg_leitura_inicial");
-        l.dataInstalacao = q.toDate("cg_data_instalacao_hd");
-        l.natureza = q.toInt("cg_natureza_ligacao");
-        l.identConsumidor = q.toInt("cg_ident_consumidor");
-        l.bloqueado = q.toText("cg_bloqueado");
-        l.descricaoBloqueio =
-            l.bloqueado == QLatin1String("S")   ? QStringLiteral("Corte com retirada de ramal")
-            : l.bloqueado == QLatin1String("N") ? QStringLiteral("Corte sem retirada de ramal")
-            : l.bloqueado == QLatin1String("L") ? QStringLiteral("Ligação liberada")
-                                                : QString();
-        l.dataBloqueio = q.toDate("cg_data_bloqueio");
-        l.dataDesbloqueio = q.toDate("cg_data_desbloqueio");
-        l.diasBloqueioAnterior = q.toInt("cg_dias_bloqueio_tarifa_ant");
-        l.diasBloqueioAtual = q.toInt("cg_dias_bloqueio_tarifa_atual");
-        l.virtualMembro = q.toText("cg_virtual") == QLatin1String("S");
-        l.descricaoStatus = q.toText("descricao_status");
-        l.descricaoCategoria = q.toText("descricao_categoria");
-        l.descricaoNatureza = q.toText("descricao_natureza");
-        l.descricaoIdent = q.toText("descricao_ident");
-        l.referencia = q.toDate("dg_referencia");
-        if (!q.isNull("dg_leitura_real"))
-            l.leituraReal = q.toInt64("dg_leitura_real");
-        if (!q.isNull("dg_consumo_medido"))
-            l.consumoMedido = q.toInt64("dg_consumo_medido");
-        l.consumoAjustado = q.toInt64("dg_consumo_ajustado");
-        l.diasConsumo = q.toInt("dg_dias_consumo");
-        l.ocorrencia = q.toInt("dg_ocorrencia");
-        l.ocorrenciaDescricao = q.toText("oc_descricao");
-        l.ocorrenciaCalculo = q.toText("oc_calculo");
-        l.lido = q.toText("dg_flag_lido") == QLatin1String("S");
-        l.dataLeitura = q.toDateTime("dg_data_leitura");
-        l.status = q.toInt("dg_status");
-        l.principal = l.matriculaPai == l.matricula;
-        list.push_back(std::move(l));
-    }
+    while (q.next())
+        list.push_back(lerLigacaoCritica(q));
     return list;
+}
+
+std::optional<std::map<int, std::vector<LigacaoCritica>>>
+LigacoesRelacionadasDaRota(data::Database& db, int grupo, int rota, const std::vector<ItemCritica>& itens)
+{
+    std::map<int, std::vector<LigacaoCritica>> porItem;
+    for (const ItemCritica& item : itens)
+        porItem[item.matricula];
+    // The route's rows are read once and shared out, the items' list being
+    // the route's keys: a listed connection and its members.
+    SqlQuery q(db, sqlLigacoesCritica(
+                       QStringLiteral("where C.cg_grupo = :g and C.cg_rota = :r and (C.cg_matricula in (%1) "
+                                      "or C.cg_matricula_pai in (%1)) ")
+                           .arg(QStringLiteral("select case when K.cg_matricula_pai = 0 then K.cg_matricula "
+                                               "else K.cg_matricula_pai end from carga K, descarga E "
+                                               "where K.cg_grupo = :g and K.cg_rota = :r and E.dg_grupo = :g "
+                                               "and E.dg_rota = :r and E.dg_matricula = K.cg_matricula "
+                                               "and E.dg_status = %1")
+                                    .arg(data::ConnectionStatus::EmCritica))));
+    q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+    while (q.next()) {
+        LigacaoCritica l = lerLigacaoCritica(q);
+        const auto proprio = porItem.find(l.matricula);
+        const auto doPai = l.matriculaPai == l.matricula ? porItem.end() : porItem.find(l.matriculaPai);
+        // A listed connection that is a member of another listed set: a
+        // critique of one could change the other's rows before they are used.
+        if (proprio != porItem.end() && doPai != porItem.end())
+            return std::nullopt;
+        if (proprio != porItem.end())
+            proprio->second.push_back(std::move(l));
+        else if (doPai != porItem.end())
+            doPai->second.push_back(std::move(l));
+    }
+    return porItem;
 }
 
 std::vector<HistoricoItem> HistoricoConsumo(data::Database& db, int grupo, int matricula)

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,11 @@ struct LigacaoCritica {
     billing::DadosMedicao dadosMedicao() const;
 };
 std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, int rota, int matricula);
+// The same for each item of the route's critique list, read in one
+// statement; null when a listed connection is a member of another listed
+// set (the caller then reads item by item, after the earlier critiques).
+std::optional<std::map<int, std::vector<LigacaoCritica>>>
+LigacoesRelacionadasDaRota(data::Database& db, int grupo, int rota, const std::vector<ItemCritica>& itens);
 
 struct HistoricoItem {
     QDate referencia;

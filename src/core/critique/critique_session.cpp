@@ -211,8 +211,12 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
             // A route is one transaction: its critiques commit together.
             data::Transaction transaction(db);
             int gravadas = 0;
-            for (const ItemCritica& item : ListaCritica(db, grupo, r)) {
-                for (const LigacaoCritica& l : LigacoesRelacionadas(db, grupo, r, item.matricula)) {
+            const std::vector<ItemCritica> itens = ListaCritica(db, grupo, r);
+            const auto daRota = LigacoesRelacionadasDaRota(db, grupo, r, itens);
+            for (const ItemCritica& item : itens) {
+                const std::vector<LigacaoCritica> relacionadas =
+                    daRota ? daRota->at(item.matricula) : LigacoesRelacionadas(db, grupo, r, item.matricula);
+                for (const LigacaoCritica& l : relacionadas) {
                     if (!l.criticavel())
                         continue;
                     const Decisao decisao = PropostaInicial(l).decisao;
