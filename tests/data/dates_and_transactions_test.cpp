@@ -222,6 +222,10 @@ TEST_F(DataLayerTest, BulkInsertStoresValuesAsAnInsertDoes)
                 .bind(":d", v[3])
                 .exec();
             bulk.add({int(n) + 100, v[0], v[1], v[2], v[3]});
+            // A batch of one row takes a path of its own on PostgreSQL.
+            BulkInsert alone(db(), "tipos", {"id", "i", "r", "t", "d"});
+            alone.add({int(n) + 200, v[0], v[1], v[2], v[3]});
+            alone.finish();
         }
         bulk.finish();
         t.commit();
@@ -231,10 +235,11 @@ TEST_F(DataLayerTest, BulkInsertStoresValuesAsAnInsertDoes)
         const QString shown = sqlite ? QString("typeof(%1) || ':' || quote(%1)").arg(column)
                                      : QString("coalesce(cast(%1 as varchar), 'null')").arg(column);
         for (std::size_t n = 0; n < rows.size(); ++n)
-            EXPECT_EQ(
-                scalar(QString("select %1 from tipos where id = %2").arg(shown).arg(n + 100)).toString(),
-                scalar(QString("select %1 from tipos where id = %2").arg(shown).arg(n)).toString())
-                << column << " of row " << n;
+            for (int bulkId : {int(n) + 100, int(n) + 200})
+                EXPECT_EQ(
+                    scalar(QString("select %1 from tipos where id = %2").arg(shown).arg(bulkId)).toString(),
+                    scalar(QString("select %1 from tipos where id = %2").arg(shown).arg(n)).toString())
+                    << column << " of row " << bulkId;
     }
     exec("drop table tipos");
 }

@@ -5,8 +5,10 @@
 #include "postgres_copy.h"
 #include "row_update.h"
 #include "sqlite_insert.h"
+#include "statement_pool.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <limits>
@@ -93,7 +95,8 @@ void BulkInsert::write(std::size_t rows)
     if (m_sqlite) {
         for (const std::vector<QVariant>& row : m_pending)
             m_sqlite->insert(row);
-    } else if (!copyRows(m_db, m_table, m_columns, m_pending)) {
+    } else if (rows == 1 || !copyRows(m_db, m_table, m_columns, m_pending)) {
+        // A lone row goes as one prepared insert: a copy costs two round trips more.
         insertStatement(rows);
     }
     m_written += static_cast<qint64>(rows);
@@ -102,26 +105,22 @@ void BulkInsert::write(std::size_t rows)
 
 void BulkInsert::insertStatement(std::size_t rows)
 {
-    const bool full = rows == static_cast<std::size_t>(m_rowsPerStatement);
-    QSqlQuery remainder(m_db.handle());
-    QSqlQuery* query = &remainder;
-    if (full) {
-        if (!m_fullBatch) {
-            m_fullBatch = std::make_unique<QSqlQuery>(m_db.handle());
-            if (!m_fullBatch->prepare(statementFor(m_rowsPerStatement)))
-                throw m_db.error(m_fullBatch->lastError());
-        }
-        query = m_fullBatch.get();
-    } else if (!remainder.prepare(statementFor(static_cast<int>(rows)))) {
-        throw m_db.error(remainder.lastError());
-    }
+    // The full batch and the single row recur and are kept prepared; a
+    // remainder's size seldom does.
+    const QString sql = statementFor(static_cast<int>(rows));
+    const bool recurs = rows == 1 || rows == static_cast<std::size_t>(m_rowsPerStatement);
+    QSqlQuery query = recurs ? m_db.statements().take(sql) : QSqlQuery(m_db.handle());
+    if (!recurs && !query.prepare(sql))
+        throw m_db.error(query.lastError());
 
     int position = 0;
     for (const std::vector<QVariant>& row : m_pending)
         for (const QVariant& value : row)
-            query->bindValue(position++, value);
-    if (!query->exec())
-        throw m_db.error(query->lastError());
+            query.bindValue(position++, value);
+    if (!query.exec())
+        throw m_db.error(query.lastError());
+    if (recurs)
+        m_db.statements().giveBack(sql, std::move(query));
 }
 
 } // namespace tarvelo::data

@@ -2,7 +2,6 @@
 
 #include "named_value.h"
 
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -42,7 +41,7 @@ private:
     void setColumns(const QStringList& columns);
     QString statementFor(int rows) const;
     void write(std::size_t rows);
-    // The pending rows in one multi-row INSERT, where COPY cannot take them.
+    // The pending rows in one INSERT: a lone row, or rows COPY cannot take.
     void insertStatement(std::size_t rows);
 
     Database& m_db;
@@ -50,7 +49,6 @@ private:
     QStringList m_columns;
     int m_rowsPerStatement = 1;
     std::vector<std::vector<QVariant>> m_pending;
-    std::unique_ptr<QSqlQuery> m_fullBatch;
     std::unique_ptr<SqliteInsert> m_sqlite; // SQLite's own statement, on SQLite
     qint64 m_written = 0;
 };
