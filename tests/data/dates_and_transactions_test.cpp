@@ -1,4 +1,5 @@
 #include "core/data/bulk_insert.h"
+#include "core/data/bulk_update.h"
 #include "core/data/database_error.h"
 #include "core/data/row_update.h"
 #include "core/data/sql_date.h"
@@ -240,6 +241,61 @@ TEST_F(DataLayerTest, BulkInsertStoresValuesAsAnInsertDoes)
                     scalar(QString("select %1 from tipos where id = %2").arg(shown).arg(bulkId)).toString(),
                     scalar(QString("select %1 from tipos where id = %2").arg(shown).arg(n)).toString())
                     << column << " of row " << bulkId;
+    }
+    exec("drop table tipos");
+}
+
+// Updates kept and written together leave the rows as one-row updates
+// would, whichever columns each row sets, and refuse a value the column
+// cannot hold as one-row updates do.
+TEST_F(DataLayerTest, BulkUpdateLeavesTheRowsAsOneRowUpdatesWould)
+{
+    exec(
+        "create table tipos (g integer, k integer, i bigint, r double precision, t varchar(5), d timestamp)");
+    for (int k = 1; k <= 8; ++k)
+        exec(QString("insert into tipos (g, k, i, r, t, d) values (1, %1, 0, 0, 'x', null)").arg(k));
+    const QVariant stamp = dateTimeToSql(at(2026, 12, 13, 8, 30));
+    const std::vector<std::vector<NamedValue>> changes = {
+        {{"i", qint64(9000000000)}, {"t", "abc"}},
+        {{"i", -3}, {"t", QVariant(QMetaType(QMetaType::QString))}},
+        {{"i", 7}, {"t", ""}},
+        {{"r", 0.1}, {"d", stamp}},
+    };
+    {
+        Transaction t(db());
+        BulkUpdate together(db(), "tipos", {"g", "k"});
+        RowUpdate alone(db(), "tipos", "g = ? and k = ?");
+        for (std::size_t n = 0; n < changes.size(); ++n) {
+            together.add(changes[n], {1, int(n) + 1});
+            alone.run(changes[n], {1, int(n) + 5});
+        }
+        together.write();
+        t.commit();
+    }
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(
+            scalar(
+                QString(
+                    "select coalesce(cast(i as varchar(30)), 'null') || ' ' || cast(r as varchar(30)) || ' ' "
+                    "|| coalesce(t, 'null') || ' ' || coalesce(cast(d as varchar(30)), 'null') "
+                    "from tipos where k = %1")
+                    .arg(k))
+                .toString(),
+            scalar(
+                QString(
+                    "select coalesce(cast(i as varchar(30)), 'null') || ' ' || cast(r as varchar(30)) || ' ' "
+                    "|| coalesce(t, 'null') || ' ' || coalesce(cast(d as varchar(30)), 'null') "
+                    "from tipos where k = %1")
+                    .arg(k + 4))
+                .toString())
+            << "row " << k;
+
+    if (test::backendUnderTest() == Backend::Postgres) {
+        Transaction t(db());
+        BulkUpdate together(db(), "tipos", {"g", "k"});
+        together.add({{"t", "long text"}}, {1, 1});
+        together.add({{"t", "ok"}}, {1, 2});
+        EXPECT_THROW(together.write(), DatabaseError);
     }
     exec("drop table tipos");
 }

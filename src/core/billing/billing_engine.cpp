@@ -3,8 +3,8 @@
 #include "billing_error.h"
 #include "connection_query.h"
 #include "core/app/installation_parameters.h"
+#include "core/data/bulk_update.h"
 #include "core/data/database.h"
-#include "core/data/row_update.h"
 #include "core/data/sql_query.h"
 #include "core/lifecycle/status_codes.h"
 #include "report_conta_writer.h"
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace tarvelo::billing {
 
@@ -65,6 +66,15 @@ QVariant flag(const QString& f)
     return f.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(f);
 }
 
+// A history row of a query whose columns from `primeira` on are the
+// sequence, the reference, the consumption and the occurrence.
+HistoricoConsumo lerHistorico(const data::SqlQuery& h, int primeira)
+{
+    return {h.toInt(primeira), h.toDate(primeira + 1),
+            h.isNull(primeira + 2) ? std::nullopt : std::optional<qint64>(h.toInt64(primeira + 2)),
+            h.toText(primeira + 3)};
+}
+
 bool codigoComRegra(int ident)
 {
     return ident == 1 || ident == 2 || ident == 3 || ident == 4 || ident == 8 || ident == 9;
@@ -73,7 +83,6 @@ bool codigoComRegra(int ident)
 } // namespace
 
 const QString kDescarga = QStringLiteral("descarga");
-const QString kChaveDescarga = QStringLiteral("dg_grupo = ? and dg_rota = ? and dg_matricula = ?");
 
 struct BillingEngine::Statements {
     explicit Statements(data::Database& db)
@@ -90,7 +99,9 @@ struct BillingEngine::Statements {
                             "select hc_sequencia, hc_ref_historico, hc_consumo, hc_ocorrencia_leitura "
                             "from historico_consumo where hc_grupo = :grupo and hc_matricula = :matricula "
                             "order by hc_sequencia"))
-        , descarga(db, kDescarga, kChaveDescarga)
+        , historicoRota(db, sqlHistoricoRota())
+        , descarga(db, kDescarga,
+                   {QStringLiteral("dg_grupo"), QStringLiteral("dg_rota"), QStringLiteral("dg_matricula")})
         , report(db)
     {
     }
@@ -101,7 +112,8 @@ struct BillingEngine::Statements {
     data::SqlQuery pais;
     data::SqlQuery servicos;
     data::SqlQuery historico;
-    data::RowUpdate descarga;
+    data::SqlQuery historicoRota;
+    data::BulkUpdate descarga;
     ReportContaWriter report;
 };
 
@@ -112,7 +124,11 @@ BillingEngine::BillingEngine(data::Database& db, const QLocale& locale)
 {
 }
 
-BillingEngine::~BillingEngine() = default;
+BillingEngine::~BillingEngine()
+{
+    Q_ASSERT_X(m_atualizacoes.empty() || std::uncaught_exceptions() > 0, "BillingEngine",
+               "results kept and never written");
+}
 
 const TarifasVigentes& BillingEngine::tarifas(int grupo, const QDate& referencia)
 {
@@ -174,6 +190,7 @@ double BillingEngine::CalcularValorMinimo(int grupo, int natureza, const Economi
 
 void BillingEngine::LerRota(int grupo, int rota)
 {
+    gravarAtualizacoes(); // of the route read before, if any
     m_rotaLida = {grupo, rota};
     m_lidas.clear();
     m_statusGravados.clear();
@@ -188,13 +205,27 @@ void BillingEngine::LerRota(int grupo, int rota)
         const int matricula = l.matricula;
         m_lidas.try_emplace(matricula, std::move(l));
     }
+    // Their bills' history, read with them rather than one bill at a time.
+    m_historicos.clear();
+    for (const auto& lida : m_lidas)
+        m_historicos[lida.first];
+    data::SqlQuery& h = m_sql->historicoRota;
+    h.bind(QStringLiteral(":grupo"), grupo)
+        .bind(QStringLiteral(":rota"), rota)
+        .bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
+        .exec();
+    while (h.next())
+        if (const auto it = m_historicos.find(h.toInt(0)); it != m_historicos.end())
+            it->second.push_back(lerHistorico(h, 1));
 }
 
 void BillingEngine::GravarRota()
 {
+    gravarAtualizacoes();
     m_sql->report.gravarJuntas();
     m_rotaLida = {-1, -1};
     m_lidas.clear();
+    m_historicos.clear();
     m_statusGravados.clear();
 }
 
@@ -210,6 +241,7 @@ std::optional<Ligacao> BillingEngine::carregarLigacao(int matricula, int grupo, 
 {
     if (const Ligacao* l = lida(matricula, grupo, rota))
         return *l;
+    gravarAtualizacoes();
     data::SqlQuery& q = m_sql->ligacao;
     q.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
@@ -264,6 +296,7 @@ Conjunto BillingEngine::carregarConjunto(int matricula, int grupo, int rota)
     }
 
     // A set's rows in one statement, kept in the order of `numeros`.
+    gravarAtualizacoes();
     data::SqlQuery& q = m_sql->conjunto;
     q.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
@@ -324,13 +357,25 @@ BillingEngine::Gravacoes BillingEngine::ratear(Conjunto& conjunto, bool copiarFl
 
 void BillingEngine::gravar(const Ligacao& l, const std::vector<data::NamedValue>& valores)
 {
-    m_sql->descarga.run(valores, {l.grupo, l.rota, l.matricula});
-    if (m_rotaLida == std::pair{l.grupo, l.rota}) {
-        m_lidas.erase(l.matricula);
-        for (const data::NamedValue& v : valores)
-            if (std::strcmp(v.column, "dg_status") == 0)
-                m_statusGravados[l.matricula] = v.value.toInt();
+    if (m_rotaLida != std::pair{l.grupo, l.rota}) {
+        m_sql->descarga.add(valores, {l.grupo, l.rota, l.matricula});
+        m_sql->descarga.write();
+        return;
     }
+    std::vector<data::NamedValue>& guardados = m_atualizacoes[l.matricula];
+    guardados = juntar(std::move(guardados), valores);
+    m_lidas.erase(l.matricula);
+    for (const data::NamedValue& v : valores)
+        if (std::strcmp(v.column, "dg_status") == 0)
+            m_statusGravados[l.matricula] = v.value.toInt();
+}
+
+void BillingEngine::gravarAtualizacoes()
+{
+    for (auto& [matricula, valores] : m_atualizacoes)
+        m_sql->descarga.add(std::move(valores), {m_rotaLida.first, m_rotaLida.second, matricula});
+    m_atualizacoes.clear();
+    m_sql->descarga.write();
 }
 
 void BillingEngine::gravarPendentes(Conjunto& conjunto, Gravacoes& pendentes)
@@ -483,12 +528,16 @@ void BillingEngine::gerarDadosConta(const Ligacao& l, const std::vector<ServicoC
             it != grupo.ocorrencias.end())
             fonte.ocorrencia = it->second;
 
-    data::SqlQuery& h = m_sql->historico;
-    h.bind(QStringLiteral(":grupo"), l.grupo).bind(QStringLiteral(":matricula"), l.matricula).exec();
-    while (h.next())
-        fonte.historico.push_back({h.toInt(0), h.toDate(1),
-                                   h.isNull(2) ? std::nullopt : std::optional<qint64>(h.toInt64(2)),
-                                   h.toText(3)});
+    const auto lido =
+        m_rotaLida == std::pair{l.grupo, l.rota} ? m_historicos.find(l.matricula) : m_historicos.end();
+    if (lido != m_historicos.end()) {
+        fonte.historico = lido->second;
+    } else {
+        data::SqlQuery& h = m_sql->historico;
+        h.bind(QStringLiteral(":grupo"), l.grupo).bind(QStringLiteral(":matricula"), l.matricula).exec();
+        while (h.next())
+            fonte.historico.push_back(lerHistorico(h, 0));
+    }
 
     m_sql->report.inserir(l, MontarDadosConta(l, tarifas(l.grupo, l.referencia), fonte, m_locale));
 }

@@ -63,13 +63,14 @@ public:
     // false when the connection has no `descarga` row.
     bool GerarDadosConta(int matricula, int grupo, int rota);
 
-    // A route's calculations in bulk, for a caller that changes none of the
-    // route's results while it uses the engine on the route: LerRota reads
-    // the route's connections to calculate (status 1) and the members of its
-    // sets in one statement, instead of one read per connection or set (the
-    // engine reads again only the rows it writes itself, and reads others as
-    // before), and keeps the bill documents it prepares until GravarRota
-    // writes them together, which the caller does before it commits.
+    // A route's calculations in bulk, for a caller that neither changes nor
+    // reads the route's results while it uses the engine on the route:
+    // LerRota reads the route's connections to calculate (status 1) and the
+    // members of its sets in one statement, instead of one read per
+    // connection or set (the engine reads again only the rows it writes
+    // itself, and reads others as before), and keeps the results and bill
+    // documents it writes until GravarRota writes them together, which the
+    // caller does before it reads the route again or commits.
     void LerRota(int grupo, int rota);
     void GravarRota();
 
@@ -87,6 +88,8 @@ private:
     using Gravacoes = std::map<int, std::vector<data::NamedValue>>;
     Gravacoes ratear(Conjunto& conjunto, bool copiarFlags);
     void gravar(const Ligacao& ligacao, const std::vector<data::NamedValue>& valores);
+    // Writes the results kept for the route LerRota read.
+    void gravarAtualizacoes();
     void gravarPendentes(Conjunto& conjunto, Gravacoes& pendentes);
     // Calculates the set's bills; `pendentes` (the apportionment's values)
     // are written with them, those of members not calculated on their own.
@@ -115,7 +118,9 @@ private:
     // since, and the status it wrote to the others.
     std::pair<int, int> m_rotaLida{-1, -1};
     std::map<int, Ligacao> m_lidas;
+    std::map<int, std::vector<HistoricoConsumo>> m_historicos; // of the connections LerRota read
     std::map<int, int> m_statusGravados;
+    std::map<int, std::vector<data::NamedValue>> m_atualizacoes; // kept until written, by connection
     std::optional<CodigosDescritos> m_descritos;
     std::optional<std::pair<QString, QString>> m_parametros; // natureza, empresa
 };

@@ -19,6 +19,9 @@ QString sqlConjunto();
 // The same for a route's connections at :calcular and the members of its sets.
 QString sqlRota();
 
+// The consumption history of sqlRota's connections, by connection
+// (hc_matricula first) and sequence.
+QString sqlHistoricoRota();
 // Reads the current row of an executed connection query.
 Ligacao lerLigacao(const data::SqlQuery& query);
 

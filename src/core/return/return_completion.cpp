@@ -51,6 +51,8 @@ void officeWork(data::Database& db, int grupo, int rota)
     engine.LerRota(grupo, rota);
     for (int matricula : connectionsWhere(db, QStringLiteral("dg_status = %1").arg(ACalcular), grupo, rota))
         engine.RecalcularLigacao(matricula, grupo, rota);
+    // The bills are written before the connections to emit are chosen by status.
+    engine.GravarRota();
     const std::vector<int> toEmit =
         connectionsWhere(db,
                          QStringLiteral("(dg_status = %1 or dg_vias = %2) and cg_flag_emite_conta = 'S'")
@@ -65,7 +67,6 @@ void officeWork(data::Database& db, int grupo, int rota)
                            "and dg_matricula = :m"),
             grupo, rota, {{QStringLiteral(":m"), matricula}});
     }
-    engine.GravarRota();
     data::runOnRoute(
         db,
         QStringLiteral(
