@@ -60,15 +60,16 @@ QString sqlRota()
 
 QString sqlHistoricoRota()
 {
+    // The route's connections are chosen first (materialized, so neither
+    // backend looks up every row's history before choosing: with the return's
+    // results just written, PostgreSQL's statistics may know too few of them).
     return QStringLiteral(
+        "with lidas as materialized (select cg_matricula from carga, descarga where cg_grupo = :grupo "
+        "and cg_rota = :rota and (dg_status = :calcular or cg_matricula_pai > 0) and dg_grupo = cg_grupo "
+        "and dg_rota = cg_rota and dg_matricula = cg_matricula) "
         "select hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, hc_ocorrencia_leitura "
-        // Written as cross joins so SQLite starts from the route, not from the
-        // group's whole history in its index's order.
-        "from carga cross join descarga cross join historico_consumo where cg_grupo = :grupo "
-        "and cg_rota = :rota "
-        "and (dg_status = :calcular or cg_matricula_pai > 0) "
-        "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula "
-        "and hc_grupo = cg_grupo and hc_matricula = cg_matricula order by hc_matricula, hc_sequencia");
+        "from lidas cross join historico_consumo where hc_grupo = :grupo and hc_matricula = cg_matricula "
+        "order by hc_matricula, hc_sequencia");
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)

@@ -57,7 +57,8 @@ void ReturnRecordStore::loadRoute()
     data::SqlQuery connections(
         m_db,
         QStringLiteral(
-            "select cg_matricula, case when cg_flag_troca = 'S' then cg_leitura_inicial else cg_leitura_ant "
+            "select cg_matricula, cg_setor, case when cg_flag_troca = 'S' then cg_leitura_inicial else "
+            "cg_leitura_ant "
             "end as leitura_base, "
             "cg_capacidade_hidrometro, cg_natureza_ligacao, cg_economia_res, cg_economia_com, "
             "cg_economia_ind, "
@@ -70,6 +71,7 @@ void ReturnRecordStore::loadRoute()
     while (connections.next()) {
         Ligacao l;
         l.leituraBase = connections.toInt("leitura_base");
+        l.setor = connections.isNull("cg_setor") ? nullInt() : QVariant(connections.toInt("cg_setor"));
         l.capacidade = connections.toInt("cg_capacidade_hidrometro");
         l.natureza = connections.toInt("cg_natureza_ligacao");
         const char* const economias[] = {"cg_economia_res", "cg_economia_com", "cg_economia_ind",
@@ -163,7 +165,7 @@ OperationResult ReturnRecordStore::registroA(const RegistroA& a)
     const int status =
         connectionStatusFromReturn(a.vias, a.flagCalculada, a.flagEmitida, l.calculaConta, l.emiteConta);
     std::vector<data::NamedValue> row = {{"dg_grupo", m_grupo},
-                                         {"dg_setor", nullInt()},
+                                         {"dg_setor", l.setor},
                                          {"dg_rota", m_rota},
                                          {"dg_referencia", data::dateToSql(m_referencia)},
                                          {"dg_matricula", a.matricula},
@@ -213,7 +215,7 @@ OperationResult ReturnRecordStore::registroA(const RegistroA& a)
     for (const QDate& mes : a.segundasVias)
         m_segundasVias->add(
             std::vector<data::NamedValue>{{"ds_grupo", m_grupo},
-                                          {"ds_setor", nullInt()},
+                                          {"ds_setor", l.setor},
                                           {"ds_rota", m_rota},
                                           {"ds_referencia", data::dateToSql(m_referencia)},
                                           {"ds_matricula", a.matricula},

@@ -38,6 +38,7 @@ public:
     // What the store needs of a connection of the route.
     struct Ligacao {
         int leituraBase = 0; // the new meter's initial reading after an exchange
+        QVariant setor;      // null when the connection has none
         int capacidade = 0;
         int natureza = 0;
         int economias[6] = {}; // res, com, ind, pub, soc, ea
