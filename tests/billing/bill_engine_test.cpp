@@ -311,7 +311,7 @@ TEST_F(CalcularContaTest, ARouteCalculatedInBulkLeavesTheSameRowsAsOneByOne)
             q.exec();
             while (q.next()) {
                 QStringList valores;
-                for (int c = 0; c < q.raw().record().count(); ++c)
+                for (int c = 0; c < q.record().count(); ++c)
                     valores << q.value(c).toString();
                 linhas << valores.join(QLatin1Char('|'));
             }

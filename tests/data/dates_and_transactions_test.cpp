@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace tarvelo::data {
 namespace {
 
@@ -110,6 +113,42 @@ TEST_F(DataLayerTest, AnInnerRollbackUndoesOnlyTheInnerWork)
     exec("insert into categorias (ct_codigo) values (3)");
     outer.commit();
     EXPECT_EQ(scalar("select sum(ct_codigo) from categorias").toInt(), 4);
+}
+
+// A query reads values back as the Qt driver reads them (the same type and
+// value, a null told from an empty text), and a query executed again before
+// its last result was read to the end runs with its new values.
+TEST_F(DataLayerTest, AQueryReadsValuesAsTheDriverDoesAndTakesNewValuesMidResult)
+{
+    exec("create table valores (k integer, i bigint, r double precision, t varchar(20))");
+    exec("insert into valores (k, i, r, t) values (1, 9000000000, 2.5, 'texto'), (2, null, null, ''), "
+         "(3, -3, 0.1, null)");
+    const QString sql = "select k, i, r, t, i * 2 as dobro, t || 'x' as junto from valores order by k";
+    QSqlQuery driver(db().handle());
+    ASSERT_TRUE(driver.exec(sql));
+    SqlQuery ours(db(), sql);
+    ours.exec();
+    while (driver.next()) {
+        ASSERT_TRUE(ours.next());
+        for (int c = 0; c < driver.record().count(); ++c) {
+            EXPECT_EQ(ours.value(c).typeId(), driver.value(c).typeId()) << "column " << c;
+            EXPECT_EQ(ours.value(c), driver.value(c)) << "column " << c;
+            EXPECT_EQ(ours.isNull(c), driver.isNull(c)) << "column " << c;
+        }
+    }
+    EXPECT_FALSE(ours.next());
+    EXPECT_EQ(ours.record().fieldName(4), driver.record().fieldName(4));
+
+    SqlQuery from(db(), "select k from valores where k >= :k order by k");
+    from.bind(":k", 1).exec();
+    ASSERT_TRUE(from.next());
+    from.bind(":k", 3);
+    EXPECT_EQ(from.toInt(0), 1); // the current row stays readable until the next exec
+    from.exec();
+    ASSERT_TRUE(from.next());
+    EXPECT_EQ(from.toInt(0), 3);
+    EXPECT_FALSE(from.next());
+    exec("drop table valores");
 }
 
 TEST_F(DataLayerTest, AFailedStatementReportsTheDatabasesText)

@@ -40,7 +40,7 @@ protected:
         if (!q.next())
             return QStringLiteral("<none>");
         QStringList values;
-        const QSqlRecord record = q.raw().record();
+        const QSqlRecord record = q.record();
         for (int i = 0; i < record.count(); ++i) {
             const QVariant v = q.value(i);
             if (v.isNull())

@@ -88,7 +88,7 @@ protected:
               "select * from report_conta where rc_rota = 1 order by rc_matricula"}) {
             data::SqlQuery q(db(), sql);
             q.exec();
-            const QSqlRecord record = q.raw().record();
+            const QSqlRecord record = q.record();
             while (q.next()) {
                 QStringList values;
                 for (int i = 0; i < record.count(); ++i)

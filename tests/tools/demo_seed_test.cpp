@@ -89,7 +89,7 @@ protected:
                 db(),
                 QStringLiteral("select * from pentora.%1 where grupo = :grupo").arg(QLatin1String(table)));
             query.bind(QStringLiteral(":grupo"), group).exec();
-            const int columns = query.raw().record().count();
+            const int columns = query.record().count();
             while (query.next()) {
                 QStringList values{QString::fromLatin1(table)};
                 for (int i = 0; i < columns; ++i)

@@ -4,7 +4,7 @@
 #include "database_error.h"
 #include "postgres_copy.h"
 #include "row_update.h"
-#include "sqlite_insert.h"
+#include "sqlite_statement.h"
 #include "statement_pool.h"
 
 #include <QSqlError>
@@ -42,7 +42,7 @@ BulkInsert::BulkInsert(Database& db, const QString& table)
 void BulkInsert::setColumns(const QStringList& columns)
 {
     m_columns = columns;
-    m_sqlite = SqliteInsert::prepare(m_db, m_table, m_columns);
+    m_sqlite = SqliteStatement::prepare(m_db, statementFor(1));
     m_rowsPerStatement = std::clamp(maxParameters(m_db) / std::max<int>(1, columns.size()), 1, kMaxRows);
     m_pending.reserve(static_cast<std::size_t>(m_rowsPerStatement));
 }
@@ -93,8 +93,11 @@ void BulkInsert::finish()
 void BulkInsert::write(std::size_t rows)
 {
     if (m_sqlite) {
-        for (const std::vector<QVariant>& row : m_pending)
-            m_sqlite->insert(row);
+        for (const std::vector<QVariant>& row : m_pending) {
+            for (std::size_t c = 0; c < row.size(); ++c)
+                m_sqlite->bind(static_cast<int>(c), row[c]);
+            m_sqlite->exec();
+        }
     } else if (rows == 1 || !copyRows(m_db, m_table, m_columns, m_pending)) {
         // A lone row goes as one prepared insert: a copy costs two round trips more.
         insertStatement(rows);

@@ -12,7 +12,7 @@
 namespace tarvelo::data {
 
 class Database;
-class SqliteInsert;
+class SqliteStatement;
 
 // Inserts many rows into one table: through COPY on PostgreSQL (multi-row
 // INSERT statements where COPY cannot take the values), so a large load costs
@@ -49,7 +49,7 @@ private:
     QStringList m_columns;
     int m_rowsPerStatement = 1;
     std::vector<std::vector<QVariant>> m_pending;
-    std::unique_ptr<SqliteInsert> m_sqlite; // SQLite's own statement, on SQLite
+    std::unique_ptr<SqliteStatement> m_sqlite; // one row's insert through SQLite's own interface, on SQLite
     qint64 m_written = 0;
 };
 

@@ -24,10 +24,11 @@ QVariant RowSnapshot::value(std::size_t row, const QString& field) const
     return rows[row][static_cast<std::size_t>(i)];
 }
 
-RowSnapshot CopiarParaMemoria(QSqlQuery& query)
+namespace {
+
+template <typename Query> RowSnapshot copiar(Query& query, const QSqlRecord& record)
 {
     RowSnapshot snapshot;
-    const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField f = record.field(i);
         snapshot.fields.push_back(
@@ -43,9 +44,16 @@ RowSnapshot CopiarParaMemoria(QSqlQuery& query)
     return snapshot;
 }
 
+} // namespace
+
+RowSnapshot CopiarParaMemoria(QSqlQuery& query)
+{
+    return copiar(query, query.record());
+}
+
 RowSnapshot CopiarParaMemoria(SqlQuery& query)
 {
-    return CopiarParaMemoria(query.raw());
+    return copiar(query, query.record());
 }
 
 } // namespace tarvelo::data

@@ -45,9 +45,9 @@ void RowUpdate::run(const std::vector<NamedValue>& values, const std::vector<QVa
     }
     int position = 0;
     for (const NamedValue& value : values)
-        query->raw().bindValue(position++, value.value);
+        query->bind(position++, value.value);
     for (const QVariant& v : key)
-        query->raw().bindValue(position++, v);
+        query->bind(position++, v);
     query->exec();
 }
 

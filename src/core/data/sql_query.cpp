@@ -3,6 +3,7 @@
 #include "database.h"
 #include "database_error.h"
 #include "sql_date.h"
+#include "sqlite_statement.h"
 #include "statement_pool.h"
 
 #include <QSqlError>
@@ -16,29 +17,62 @@ namespace tarvelo::data {
 SqlQuery::SqlQuery(Database& db, const QString& sql)
     : m_db(db)
     , m_sql(sql)
-    , m_query(db.statements().take(sql))
     , m_columns(db.statements().columns(sql))
 {
+    if (db.backend() == Backend::Sqlite)
+        m_sqlite = db.statements().takeSqlite(sql);
+    if (!m_sqlite)
+        m_query = db.statements().take(sql);
 }
 
 SqlQuery::~SqlQuery()
 {
+    if (m_sqlite) {
+        m_db.statements().giveBack(m_sql, std::move(m_sqlite));
+        return;
+    }
     for (const QString& name : m_boundNames)
-        m_query.bindValue(name, QVariant());
-    m_db.statements().giveBack(m_sql, std::move(m_query));
+        m_query->bindValue(name, QVariant());
+    m_db.statements().giveBack(m_sql, std::move(*m_query));
 }
+
+namespace {
+// Dates never go through the driver's own conversion.
+QVariant sqlValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return dateToSql(value.toDate());
+    if (value.typeId() == QMetaType::QDateTime)
+        return dateTimeToSql(value.toDateTime());
+    return value;
+}
+} // namespace
 
 SqlQuery& SqlQuery::bind(const QString& placeholder, const QVariant& value)
 {
+    if (m_sqlite) {
+        m_sqlite->bind(placeholder, sqlValue(value));
+        return *this;
+    }
     if (!m_boundNames.contains(placeholder))
         m_boundNames << placeholder;
-    // Dates never go through the driver's own conversion.
-    if (value.typeId() == QMetaType::QDate)
-        m_query.bindValue(placeholder, dateToSql(value.toDate()));
-    else if (value.typeId() == QMetaType::QDateTime)
-        m_query.bindValue(placeholder, dateTimeToSql(value.toDateTime()));
+    m_query->bindValue(placeholder, sqlValue(value));
+    return *this;
+}
+
+SqlQuery& SqlQuery::bind(int position, const QVariant& value)
+{
+    if (m_sqlite)
+        m_sqlite->bind(position, value);
     else
-        m_query.bindValue(placeholder, value);
+        m_query->bindValue(position, value);
+    return *this;
+}
+
+SqlQuery& SqlQuery::streamRows()
+{
+    if (m_query) // SQLite's own statements always step row by row
+        m_query->setForwardOnly(true);
     return *this;
 }
 
@@ -54,15 +88,50 @@ SqlQuery& SqlQuery::bind(const QString& placeholder, const QDateTime& value)
 
 SqlQuery& SqlQuery::exec()
 {
-    if (!m_query.exec())
-        throw m_db.error(m_query.lastError());
+    if (m_sqlite)
+        m_sqlite->exec();
+    else if (!m_query->exec())
+        throw m_db.error(m_query->lastError());
     return *this;
+}
+
+bool SqlQuery::next()
+{
+    return m_sqlite ? m_sqlite->next() : m_query->next();
+}
+
+QVariant SqlQuery::value(int column) const
+{
+    return m_sqlite ? m_sqlite->value(column) : m_query->value(column);
+}
+
+bool SqlQuery::isNull(int column) const
+{
+    return m_sqlite ? m_sqlite->isNull(column) : m_query->isNull(column);
+}
+
+int SqlQuery::rowsAffected() const
+{
+    return m_sqlite ? m_sqlite->rowsAffected() : m_query->numRowsAffected();
+}
+
+QSqlRecord SqlQuery::record() const
+{
+    return m_sqlite ? m_sqlite->record() : m_query->record();
+}
+
+void SqlQuery::finish()
+{
+    if (m_sqlite)
+        m_sqlite->finish();
+    else
+        m_query->finish();
 }
 
 int SqlQuery::column(const char* name) const
 {
     if (!m_columns->learnt) {
-        const QSqlRecord record = m_query.record();
+        const QSqlRecord record = this->record();
         for (int i = record.count() - 1; i >= 0; --i) // the first of two equal names wins
             m_columns->byName[record.fieldName(i).toLower().toStdString()] = i;
         m_columns->learnt = record.count() > 0; // none before the statement has run
@@ -81,12 +150,12 @@ int SqlQuery::column(const char* name) const
 
 QDateTime SqlQuery::toDateTime(int column) const
 {
-    return dateTimeFromSql(m_query.value(column));
+    return dateTimeFromSql(value(column));
 }
 
 QDate SqlQuery::toDate(int column) const
 {
-    return dateFromSql(m_query.value(column));
+    return dateFromSql(value(column));
 }
 
 QVariant SqlQuery::scalar()
@@ -95,7 +164,7 @@ QVariant SqlQuery::scalar()
     const QVariant result = next() ? value(0) : QVariant();
     // An unfinished statement would keep SQLite's read snapshot open, and a
     // later write on this connection would then fail as "database is locked".
-    m_query.finish();
+    finish();
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,10 +14,13 @@
 namespace tarvelo::data {
 
 class Database;
+class SqliteStatement;
 struct ColumnIndex;
 
 // A prepared statement with named parameters that reports failures as
-// DatabaseError. Outside values always travel as bound parameters.
+// DatabaseError. Outside values always travel as bound parameters. On SQLite
+// it runs through SQLite's own interface (SqliteStatement), on PostgreSQL
+// through the Qt driver.
 class SqlQuery {
 public:
     SqlQuery(Database& db, const QString& sql);
@@ -37,20 +41,18 @@ public:
     }
     SqlQuery& bind(const QString& placeholder, const QDate& value);
     SqlQuery& bind(const QString& placeholder, const QDateTime& value);
+    // A "?" by its position, from 0, as given (dates included).
+    SqlQuery& bind(int position, const QVariant& value);
 
     // Reads the rows as they come instead of whole (before exec). On
     // PostgreSQL the session then runs no other statement until the rows are
     // read: for one large read at a time.
-    SqlQuery& streamRows()
-    {
-        m_query.setForwardOnly(true);
-        return *this;
-    }
+    SqlQuery& streamRows();
 
     // Runs the statement with the values bound so far.
     SqlQuery& exec();
 
-    bool next() { return m_query.next(); }
+    bool next();
 
     // The index of a result column by its name, as the statement names it
     // (lower case: PostgreSQL folds names). Reading by name, a statement's
@@ -58,12 +60,12 @@ public:
     // Throws std::logic_error for a name the statement does not have.
     int column(const char* name) const;
 
-    QVariant value(int column) const { return m_query.value(column); }
-    bool isNull(int column) const { return m_query.isNull(column); }
-    int toInt(int column) const { return m_query.value(column).toInt(); }
-    qint64 toInt64(int column) const { return m_query.value(column).toLongLong(); }
-    double toDouble(int column) const { return m_query.value(column).toDouble(); }
-    QString toText(int column) const { return m_query.value(column).toString(); }
+    QVariant value(int column) const;
+    bool isNull(int column) const;
+    int toInt(int column) const { return value(column).toInt(); }
+    qint64 toInt64(int column) const { return value(column).toLongLong(); }
+    double toDouble(int column) const { return value(column).toDouble(); }
+    QString toText(int column) const { return value(column).toString(); }
     QDateTime toDateTime(int column) const;
     QDate toDate(int column) const;
 
@@ -81,8 +83,13 @@ public:
         const int c = column(name);
         return isNull(c) ? std::nullopt : std::optional<qint64>(toInt64(c));
     }
-    int rowsAffected() const { return m_query.numRowsAffected(); }
-    QSqlQuery& raw() { return m_query; }
+    int rowsAffected() const;
+    // The result's columns (after exec).
+    QSqlRecord record() const;
+    // Ends the current result before the statement is done with: an
+    // unfinished read keeps SQLite's read snapshot.
+    void finish();
+    const QString& sql() const { return m_sql; }
 
     // Runs and returns the first column of the first row (null when none).
     QVariant scalar();
@@ -90,8 +97,9 @@ public:
 private:
     Database& m_db;
     QString m_sql;
-    QSqlQuery m_query;
-    QStringList m_boundNames; // set null again before the statement goes back to the pool
+    std::unique_ptr<SqliteStatement> m_sqlite; // on SQLite
+    std::optional<QSqlQuery> m_query;          // on PostgreSQL
+    QStringList m_boundNames;                  // set null again before the statement goes back to the pool
     // Building a result's record costs as much as reading its row, so the
     // names are learnt once per statement text, not once per use.
     std::shared_ptr<ColumnIndex> m_columns;

@@ -1,6 +1,7 @@
 #include "statement_pool.h"
 
 #include "database.h"
+#include "sqlite_statement.h"
 
 #include <QSqlError>
 
@@ -45,6 +46,26 @@ void StatementPool::giveBack(const QString& sql, QSqlQuery&& query)
     if (m_idle.size() >= kMaxTexts && !m_idle.contains(sql))
         m_idle.clear();
     m_idle[sql].push_back(std::move(query));
+}
+
+std::unique_ptr<SqliteStatement> StatementPool::takeSqlite(const QString& sql)
+{
+    const auto idle = m_idleSqlite.find(sql);
+    if (idle != m_idleSqlite.end() && !idle->second.empty()) {
+        std::unique_ptr<SqliteStatement> statement = std::move(idle->second.back());
+        idle->second.pop_back();
+        return statement;
+    }
+    return SqliteStatement::prepare(m_db, sql);
+}
+
+void StatementPool::giveBack(const QString& sql, std::unique_ptr<SqliteStatement>&& statement)
+{
+    statement->finish();
+    statement->clearBindings();
+    if (m_idleSqlite.size() >= static_cast<std::size_t>(kMaxTexts) && !m_idleSqlite.contains(sql))
+        m_idleSqlite.clear();
+    m_idleSqlite[sql].push_back(std::move(statement));
 }
 
 std::shared_ptr<ColumnIndex> StatementPool::columns(const QString& sql)

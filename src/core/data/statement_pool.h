@@ -13,6 +13,7 @@
 namespace tarvelo::data {
 
 class Database;
+class SqliteStatement;
 
 // A statement's result columns by name (lower case), learnt from its first
 // result and shared by every later use of the same text.
@@ -42,12 +43,16 @@ public:
     // Hands a statement back after use, every parameter set null again (so
     // its next user finds it as fresh); its result is released here.
     void giveBack(const QString& sql, QSqlQuery&& query);
+    // The same on SQLite, through SQLite's own interface.
+    std::unique_ptr<SqliteStatement> takeSqlite(const QString& sql);
+    void giveBack(const QString& sql, std::unique_ptr<SqliteStatement>&& statement);
     // The column index of the statements with text `sql`.
     std::shared_ptr<ColumnIndex> columns(const QString& sql);
 
 private:
     Database& m_db;
     QHash<QString, std::vector<QSqlQuery>> m_idle;
+    std::unordered_map<QString, std::vector<std::unique_ptr<SqliteStatement>>> m_idleSqlite;
     QHash<QString, std::shared_ptr<ColumnIndex>> m_columns;
 };
 

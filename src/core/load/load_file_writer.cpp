@@ -126,7 +126,7 @@ private:
         m_progress.begin(static_cast<int>(integerOr(columns(u"ligacoes"_s), 0)) + 12,
                          u"Gerando Carga da Rota "_s + QString::number(m_request.rota));
         std::optional<QByteArray> text = RegistroCabecalho(columns, senhaColeta);
-        q->raw().finish();
+        q->finish();
         write(std::move(text));
     }
 
@@ -245,7 +245,7 @@ private:
         const QueryColumns columns(*q);
         if (q->next()) {
             std::optional<QByteArray> text = RegistroMensagens(columns);
-            q->raw().finish();
+            q->finish();
             write(std::move(text));
         }
         m_progress.advance();

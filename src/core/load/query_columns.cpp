@@ -9,7 +9,7 @@ namespace tarvelo::load {
 QueryColumns::QueryColumns(data::SqlQuery& query)
     : m_query(query)
 {
-    const QSqlRecord record = query.raw().record();
+    const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
         m_index.insert(record.fieldName(i).toLower(), i);
 }

@@ -20,7 +20,7 @@ TabelaMovimento tabela(SqlQuery& q)
 {
     q.exec();
     TabelaMovimento t;
-    const QSqlRecord record = q.raw().record();
+    const QSqlRecord record = q.record();
     for (int i = 0; i < record.count(); ++i)
         t.colunas << record.fieldName(i).toLower();
     while (q.next()) {

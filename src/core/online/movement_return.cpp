@@ -26,7 +26,7 @@ LinhasPorLigacao lerTabela(data::Database& db, const char* tabela, int seqRoteir
     SqlQuery q(db, QStringLiteral("select * from movimento.%1 where seq_roteiro = :s order by %2")
                        .arg(QLatin1String(tabela), QLatin1String(ordem)));
     q.bind(QStringLiteral(":s"), seqRoteiro).exec();
-    const QSqlRecord record = q.raw().record();
+    const QSqlRecord record = q.record();
     LinhasPorLigacao linhas;
     while (q.next()) {
         LinhaTrv linha;

@@ -127,7 +127,7 @@ void reconstruir(data::Database& db, int grupo, const std::vector<Corte>& cortes
                               {QStringLiteral(":recepcao"), data("rt_data_recepcao")},
                               {QStringLiteral(":prev"), data("rt_leitura_prev")},
                               {QStringLiteral(":prox"), data("rt_data_prox_leitura")}};
-    datas.raw().finish();
+    datas.finish();
 
     SqlQuery(db, QStringLiteral("delete from roteiros where rt_grupo = :g"))
         .bind(QStringLiteral(":g"), grupo)
@@ -307,7 +307,7 @@ data::OperationResult mudarSequencias(data::Database& db, int grupo, int rota, i
     depois.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":ultima"), ultima).exec();
     depois.next();
     const int q = depois.toInt("q"), s = depois.toInt("s");
-    depois.raw().finish();
+    depois.finish();
     SqlQuery proxima(db,
                      QStringLiteral("select rt_rota, rt_ordem_final from roteiros where rt_grupo = :g and "
                                     "rt_rota = (select min(rt_rota) from roteiros where rt_grupo = :g "
@@ -316,7 +316,7 @@ data::OperationResult mudarSequencias(data::Database& db, int grupo, int rota, i
     const bool haProxima = proxima.next();
     const int rotaProxima = haProxima ? proxima.toInt("rt_rota") : 0;
     const int finalProxima = haProxima ? proxima.toInt("rt_ordem_final") : 0;
-    proxima.raw().finish();
+    proxima.finish();
     if (haProxima && (q == 0 || finalProxima < s))
         return data::OperationResult::failure(kMsgSequenciaInvalida);
 
@@ -363,7 +363,7 @@ data::OperationResult AlterarRota(data::Database& db, const QString& chave, int 
             return data::OperationResult::failure(msgRotaInexistente(grupo, rota));
         const int primeira = alteracao.primeiraSequencia.value_or(atual.toInt("rt_ordem_inicial"));
         const int ultima = alteracao.ultimaSequencia.value_or(atual.toInt("rt_ordem_final"));
-        atual.raw().finish();
+        atual.finish();
 
         QStringList campos;
         QVariantMap valores{{QStringLiteral(":g"), grupo}, {QStringLiteral(":r"), rota}};

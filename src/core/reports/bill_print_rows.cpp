@@ -226,7 +226,7 @@ int LerSegundasVias(data::Database& db, const SelecaoEmissao& selecao,
         std::vector<int> numeros;
         while (g.next())
             numeros.push_back(g.toInt(0));
-        g.raw().finish();
+        g.finish();
         for (int numero : numeros)
             grupos.emplace(numero, billing::CarregarDadosGrupo(db, numero));
     }

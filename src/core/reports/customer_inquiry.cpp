@@ -247,7 +247,7 @@ DetalhesCliente DetalharCliente(data::Database& db, int grupo, int rota, int mat
     DetalhesCliente d;
     const auto bind = [&](data::SqlQuery& q) {
         q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":m"), matricula);
-        if (q.raw().lastQuery().contains(QLatin1String(":r")))
+        if (q.sql().contains(QLatin1String(":r")))
             q.bind(QStringLiteral(":r"), rota);
         q.exec();
     };

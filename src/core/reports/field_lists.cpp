@@ -56,7 +56,7 @@ FonteLista listaDeCampo(data::Database& db, Rol rol, const SelecaoLista& s)
     const bool daLista = rol == Rol::OcorrenciasCampo;
     l.linhas = [&db, s, sql, ocorrencia, daLista](const FonteLista::Destino& destino) {
         const auto preparar = [&](data::SqlQuery& q) {
-            if (q.raw().lastQuery().contains(QLatin1String(":ocorrencia")))
+            if (q.sql().contains(QLatin1String(":ocorrencia")))
                 q.bind(QStringLiteral(":ocorrencia"), ocorrencia);
         };
         return percorrer(
