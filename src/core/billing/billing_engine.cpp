@@ -205,18 +205,24 @@ void BillingEngine::LerRota(int grupo, int rota)
         const int matricula = l.matricula;
         m_lidas.try_emplace(matricula, std::move(l));
     }
-    // Their bills' history, read with them rather than one bill at a time.
+    LerHistoricos(grupo, rota);
+}
+
+void BillingEngine::LerHistoricos(int grupo, int rota)
+{
+    m_historicosDaRota = {grupo, rota};
     m_historicos.clear();
-    for (const auto& lida : m_lidas)
-        m_historicos[lida.first];
     data::SqlQuery& h = m_sql->historicoRota;
     h.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
         .bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
+        .bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica)
         .exec();
-    while (h.next())
-        if (const auto it = m_historicos.find(h.toInt(0)); it != m_historicos.end())
-            it->second.push_back(lerHistorico(h, 1));
+    while (h.next()) {
+        std::vector<HistoricoConsumo>& historico = m_historicos[h.toInt(0)];
+        if (!h.isNull(1))
+            historico.push_back(lerHistorico(h, 2));
+    }
 }
 
 void BillingEngine::GravarRota()
@@ -225,7 +231,6 @@ void BillingEngine::GravarRota()
     m_sql->report.gravarJuntas();
     m_rotaLida = {-1, -1};
     m_lidas.clear();
-    m_historicos.clear();
     m_statusGravados.clear();
 }
 
@@ -528,8 +533,8 @@ void BillingEngine::gerarDadosConta(const Ligacao& l, const std::vector<ServicoC
             it != grupo.ocorrencias.end())
             fonte.ocorrencia = it->second;
 
-    const auto lido =
-        m_rotaLida == std::pair{l.grupo, l.rota} ? m_historicos.find(l.matricula) : m_historicos.end();
+    const auto lido = m_historicosDaRota == std::pair{l.grupo, l.rota} ? m_historicos.find(l.matricula)
+                                                                       : m_historicos.end();
     if (lido != m_historicos.end()) {
         fonte.historico = lido->second;
     } else {

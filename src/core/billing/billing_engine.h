@@ -73,6 +73,11 @@ public:
     // caller does before it reads the route again or commits.
     void LerRota(int grupo, int rota);
     void GravarRota();
+    // Reads the consumption history the route's bill documents will show
+    // (that of its connections to calculate or in critique and of the members
+    // of its sets) in one statement, instead of one read per document; LerRota
+    // does it too. History is never written while an engine bills.
+    void LerHistoricos(int grupo, int rota);
 
     const TarifasVigentes& tarifas(int grupo, const QDate& referencia);
     const DadosGrupo& dadosGrupo(int grupo);
@@ -118,7 +123,9 @@ private:
     // since, and the status it wrote to the others.
     std::pair<int, int> m_rotaLida{-1, -1};
     std::map<int, Ligacao> m_lidas;
-    std::map<int, std::vector<HistoricoConsumo>> m_historicos; // of the connections LerRota read
+    // The consumption history LerHistoricos read, by connection.
+    std::pair<int, int> m_historicosDaRota{-1, -1};
+    std::map<int, std::vector<HistoricoConsumo>> m_historicos;
     std::map<int, int> m_statusGravados;
     std::map<int, std::vector<data::NamedValue>> m_atualizacoes; // kept until written, by connection
     std::optional<CodigosDescritos> m_descritos;

@@ -62,14 +62,15 @@ QString sqlHistoricoRota()
 {
     // The route's connections are chosen first (materialized, so neither
     // backend looks up every row's history before choosing: with the return's
-    // results just written, PostgreSQL's statistics may know too few of them).
+    // results just written, PostgreSQL's statistics may know too few of them),
+    // and each appears at least once, with no history row when it has none.
     return QStringLiteral(
         "with lidas as materialized (select cg_matricula from carga, descarga where cg_grupo = :grupo "
-        "and cg_rota = :rota and (dg_status = :calcular or cg_matricula_pai > 0) and dg_grupo = cg_grupo "
-        "and dg_rota = cg_rota and dg_matricula = cg_matricula) "
-        "select hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, hc_ocorrencia_leitura "
-        "from lidas cross join historico_consumo where hc_grupo = :grupo and hc_matricula = cg_matricula "
-        "order by hc_matricula, hc_sequencia");
+        "and cg_rota = :rota and (dg_status in (:calcular, :emCritica) or cg_matricula_pai > 0) "
+        "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula) "
+        "select cg_matricula, hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, "
+        "hc_ocorrencia_leitura from lidas left join historico_consumo on hc_grupo = :grupo "
+        "and hc_matricula = cg_matricula order by cg_matricula, hc_sequencia");
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)

@@ -19,8 +19,9 @@ QString sqlConjunto();
 // The same for a route's connections at :calcular and the members of its sets.
 QString sqlRota();
 
-// The consumption history of sqlRota's connections, by connection
-// (hc_matricula first) and sequence.
+// The consumption history of a route's connections to calculate or in
+// critique and of the members of its sets, by connection (cg_matricula) and
+// sequence; a connection without history comes once, with hc_matricula null.
 QString sqlHistoricoRota();
 // Reads the current row of an executed connection query.
 Ligacao lerLigacao(const data::SqlQuery& query);

@@ -212,6 +212,7 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
             data::Transaction transaction(db);
             int gravadas = 0;
             const std::vector<ItemCritica> itens = ListaCritica(db, grupo, r);
+            engine.LerHistoricos(grupo, r);
             const auto daRota = LigacoesRelacionadasDaRota(db, grupo, r, itens);
             for (const ItemCritica& item : itens) {
                 const std::vector<LigacaoCritica> relacionadas =
