@@ -29,10 +29,9 @@ sqlite3* connectionOf(Database& db)
 
 // Binds `v` as the Qt driver binds it, so a row reads back the same either
 // way. What SQLite reads from memory is kept in `kept`, which the statement
-// holds until the value is bound again, so SQLite need not copy it.
+// holds until the position is bound again, so SQLite need not copy it.
 int bindValue(sqlite3_stmt* statement, int position, const QVariant& v, QVariant& kept)
 {
-    kept = QVariant();
     if (isSqlNull(v))
         return sqlite3_bind_null(statement, position);
     switch (v.metaType().id()) {
