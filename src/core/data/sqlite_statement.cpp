@@ -143,9 +143,10 @@ void SqliteStatement::bind(int position, const QVariant& value)
           "Unable to bind parameters");
 }
 
-void SqliteStatement::clearBindings()
+void SqliteStatement::clear()
 {
     m_waitingValues.clear();
+    finish();
     sqlite3_clear_bindings(m_statement);
     std::fill(m_kept.begin(), m_kept.end(), QVariant());
 }

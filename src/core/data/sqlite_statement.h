@@ -36,7 +36,8 @@ public:
     // value stays bound until bound again or cleared.
     void bind(const QString& name, const QVariant& value);
     void bind(int position, const QVariant& value);
-    void clearBindings();
+    // Ends the result and unbinds every value, as the statement was prepared.
+    void clear();
 
     // Runs the statement; throws DatabaseError.
     void exec();

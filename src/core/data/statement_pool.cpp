@@ -61,8 +61,7 @@ std::unique_ptr<SqliteStatement> StatementPool::takeSqlite(const QString& sql)
 
 void StatementPool::giveBack(const QString& sql, std::unique_ptr<SqliteStatement>&& statement)
 {
-    statement->finish();
-    statement->clearBindings();
+    statement->clear();
     if (m_idleSqlite.size() >= static_cast<std::size_t>(kMaxTexts) && !m_idleSqlite.contains(sql))
         m_idleSqlite.clear();
     m_idleSqlite[sql].push_back(std::move(statement));

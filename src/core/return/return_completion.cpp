@@ -95,6 +95,8 @@ void officeWork(data::Database& db, int grupo, int rota)
 
 void CompletarSetores(data::Database& db, int g, int r)
 {
+    // The stores write each result with its connection's sector; this finds
+    // only rows stored without one.
     data::runOnRoute(
         db,
         QStringLiteral("update descarga set dg_setor = (select max(cg_setor) from carga where cg_grupo = :g "
