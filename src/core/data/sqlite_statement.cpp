@@ -91,10 +91,15 @@ std::unique_ptr<SqliteStatement> SqliteStatement::prepare(Database& db, const QS
     if (!connection)
         return nullptr;
     std::unique_ptr<SqliteStatement> statement(new SqliteStatement(db, connection));
+    const void* rest = nullptr;
     const int code = sqlite3_prepare16_v2(connection, sql.utf16(), static_cast<int>(sql.size() * 2),
-                                          &statement->m_statement, nullptr);
+                                          &statement->m_statement, &rest);
     if (code != SQLITE_OK)
         throw statement->failure("Unable to execute statement", code);
+    // As the driver, one statement at a time: a second one would be dropped unrun.
+    const qsizetype used = static_cast<const ushort*>(rest) - sql.utf16();
+    if (!sql.mid(used).trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("Unable to execute multiple statements at a time: %1").arg(sql));
     statement->m_kept.resize(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement->m_statement)));
     return statement;
 }
