@@ -12,6 +12,10 @@ inline constexpr int kCategorias = 6;
 enum Categoria { kResidencial, kComercial, kIndustrial, kPublica, kSocial, kEntidadeAssistencial };
 
 using Economias = std::array<int, kCategorias>;
+// The connection's economy columns in `carga`, in the categories' order.
+inline constexpr std::array<const char*, kCategorias> kColunasEconomia = {
+    "cg_economia_res", "cg_economia_com", "cg_economia_ind",
+    "cg_economia_pub", "cg_economia_soc", "cg_economia_ea"};
 using ConsumoPorCategoria = std::array<qint64, kCategorias>;
 
 // Tariff code of each category; 7 prices a connection as a whole.

@@ -1,5 +1,6 @@
 #include "connection_query.h"
 
+#include "categories.h"
 #include "core/data/sql_query.h"
 
 namespace tarvelo::billing {
@@ -87,10 +88,8 @@ Ligacao lerLigacao(const data::SqlQuery& q)
     l.categoria = q.toInt("cg_categoria");
     l.natureza = q.toInt("cg_natureza_ligacao");
     l.desconto = q.toInt("cg_desconto");
-    const char* const economias[] = {"cg_economia_res", "cg_economia_com", "cg_economia_ind",
-                                     "cg_economia_pub", "cg_economia_soc", "cg_economia_ea"};
-    for (std::size_t i = 0; i < std::size(economias); ++i)
-        l.economias[i] = q.toInt(economias[i]);
+    for (std::size_t i = 0; i < kColunasEconomia.size(); ++i)
+        l.economias[i] = q.toInt(kColunasEconomia[i]);
     l.flagCalculaConta = q.toText("cg_flag_calcula_conta");
     l.flagCalculaImposto = q.toText("cg_flag_calcula_imposto");
     l.flagEmiteConta = q.toText("cg_flag_emite_conta");

@@ -1,5 +1,6 @@
 #include "critique_lists.h"
 
+#include "core/billing/categories.h"
 #include "core/data/database.h"
 #include "core/data/list_items.h"
 #include "core/data/sql_query.h"
@@ -128,10 +129,8 @@ LigacaoCritica lerLigacaoCritica(const SqlQuery& q)
     l.complemento = q.toText("cg_complemento");
     l.numeroHd = q.toText("cg_numero_hd");
     l.capacidade = q.toInt("cg_capacidade_hidrometro");
-    const char* const economias[] = {"cg_economia_res", "cg_economia_com", "cg_economia_ind",
-                                     "cg_economia_pub", "cg_economia_soc", "cg_economia_ea"};
-    for (std::size_t i = 0; i < std::size(economias); ++i)
-        l.economias[i] = q.toInt(economias[i]);
+    for (std::size_t i = 0; i < billing::kColunasEconomia.size(); ++i)
+        l.economias[i] = q.toInt(billing::kColunasEconomia[i]);
     l.consumoMedio = q.toInt64("cg_consumo_medio");
     l.leituraAnterior = q.toInt64("cg_leitura_ant");
     l.dataLeituraAnterior = q.toDate("cg_data_leit_ant");

@@ -1,6 +1,7 @@
 #include "return_record_store.h"
 
 #include "connection_status_rule.h"
+#include "core/billing/categories.h"
 #include "core/billing/meter_rollover.h"
 #include "core/billing/rounding.h"
 #include "core/data/bulk_insert.h"
@@ -74,10 +75,8 @@ void ReturnRecordStore::loadRoute()
         l.setor = connections.isNull("cg_setor") ? nullInt() : QVariant(connections.toInt("cg_setor"));
         l.capacidade = connections.toInt("cg_capacidade_hidrometro");
         l.natureza = connections.toInt("cg_natureza_ligacao");
-        const char* const economias[] = {"cg_economia_res", "cg_economia_com", "cg_economia_ind",
-                                         "cg_economia_pub", "cg_economia_soc", "cg_economia_ea"};
-        for (std::size_t i = 0; i < std::size(economias); ++i)
-            l.economias[i] = connections.toInt(economias[i]);
+        for (std::size_t i = 0; i < billing::kColunasEconomia.size(); ++i)
+            l.economias[i] = connections.toInt(billing::kColunasEconomia[i]);
         l.calculaConta = connections.toText("cg_flag_calcula_conta");
         l.emiteConta = connections.toText("cg_flag_emite_conta");
         if (!connections.isNull("creditos"))
