@@ -11,18 +11,11 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace tarvelo::data {
 
 namespace {
-// PostgreSQL takes 65535 parameters per statement, when a batch cannot go
-// through COPY. SQLite runs one prepared single-row insert per row.
-int maxParameters(const Database& db)
-{
-    return db.backend() == Backend::Sqlite ? std::numeric_limits<int>::max() : 30000;
-}
 constexpr int kMaxRows = 500;
 } // namespace
 
@@ -43,7 +36,8 @@ void BulkInsert::setColumns(const QStringList& columns)
 {
     m_columns = columns;
     m_sqlite = SqliteStatement::prepare(m_db, statementFor(1));
-    m_rowsPerStatement = std::clamp(maxParameters(m_db) / std::max<int>(1, columns.size()), 1, kMaxRows);
+    m_rowsPerStatement =
+        std::clamp(m_db.dialect().maxBoundValues() / std::max<int>(1, columns.size()), 1, kMaxRows);
     m_pending.reserve(static_cast<std::size_t>(m_rowsPerStatement));
 }
 

@@ -13,8 +13,6 @@
 namespace tarvelo::data {
 
 namespace {
-constexpr int kMaxParameters = 30000; // PostgreSQL takes at most 65535
-
 QString keyCondition(const QStringList& keyColumns)
 {
     QStringList parts;
@@ -95,7 +93,7 @@ void BulkUpdate::writeTogether(const std::vector<Row>& rows)
         matches << QStringLiteral("t.%1 = v.%1").arg(column);
 
     const std::size_t perStatement =
-        std::max<std::size_t>(1, static_cast<std::size_t>(kMaxParameters / columns.size()));
+        std::max<std::size_t>(1, static_cast<std::size_t>(m_db.dialect().maxBoundValues() / columns.size()));
     for (std::size_t first = 0; first < rows.size(); first += perStatement) {
         const std::size_t count = std::min(perStatement, rows.size() - first);
         QStringList values{firstRow};

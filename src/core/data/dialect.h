@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <limits>
+
 namespace tarvelo::data {
 
 // The one place where SQL text differs between SQLite and PostgreSQL.
@@ -19,6 +21,9 @@ public:
     }
     Backend backend() const { return m_backend; }
     bool isSqlite() const { return m_backend == Backend::Sqlite; }
+    // The most values one multi-row statement binds: PostgreSQL takes 65535
+    // parameters per statement; SQLite has no limit that matters here.
+    int maxBoundValues() const { return isSqlite() ? std::numeric_limits<int>::max() : 30000; }
 
     // The database server's current date and time, to the second.
     QString now() const;
