@@ -25,11 +25,19 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// Copies the rows a select gives into a table of another connection; the
-// select names the columns in the table's order.
+// Copies the rows a select gives into a table, the select naming the columns
+// in the table's order: as one insert ... select when one connection reaches
+// both sides (SQLite files attached side by side), else row by row between
+// the two connections.
 qint64 copyRows(const QSqlDatabase& from, const QString& select, const QVariantMap& values,
                 const QSqlDatabase& to, const QString& table, const QStringList& columns)
 {
+    if (from.connectionName() == to.connectionName())
+        return runSql(to,
+                      QStringLiteral("insert into %1 (%2) ").arg(table, columns.join(QStringLiteral(", "))) +
+                          select,
+                      values)
+            .numRowsAffected();
     RowBatch batch(to, table, columns);
     QSqlQuery q = runSql(from, select, values);
     while (q.next()) {
@@ -127,17 +135,23 @@ QString buildCollectorFile(const LoaderArguments& a, const QProcessEnvironment& 
     MovementLink link(a, environment);
     link.begin();
     lockSchedule(link, route);
-    // Marked before the copy, so the collector's own schedule row says sent too.
-    runSql(link.db(),
-           QStringLiteral("update movimento.ACQ_GRUPO_FATURA_CRONOGRAMA set ind_enviado = 'S' "
-                          "where seq_roteiro = :roteiro and cod_referencia = :referencia"),
-           route);
+    const QString markSent = QStringLiteral("update %1ACQ_GRUPO_FATURA_CRONOGRAMA set ind_enviado = 'S' "
+                                            "where seq_roteiro = :roteiro and cod_referencia = :referencia");
+    runSql(link.db(), markSent.arg(QStringLiteral("movimento.")), route);
 
     ScratchFile scratch(target);
     qint64 connections = 0;
     {
         SqlConnection collector(QStringLiteral("QSQLITE"), "collector");
         openSqliteFile(collector, scratch.path());
+        // An SQLite movement database is read from the new file's own
+        // connection, which then copies without the rows leaving SQLite.
+        QSqlDatabase movement = link.db();
+        if (link.isSqlite()) {
+            runSql(collector.db(), QStringLiteral("attach database :path as movimento"),
+                   {{QStringLiteral(":path"), link.sqliteFile()}});
+            movement = collector.db();
+        }
         runSql(collector.db(), QStringLiteral("begin"));
         createCollectorTables(collector.db());
         for (const data::TableDefinition& table : collectorTables()) {
@@ -146,7 +160,7 @@ QString buildCollectorFile(const LoaderArguments& a, const QProcessEnvironment& 
             const QStringList columns = table.columnNames();
             const QString condition = routeRowsCondition(table.name);
             const qint64 rows =
-                copyRows(link.db(),
+                copyRows(movement,
                          QStringLiteral("select %1 from movimento.%2%3")
                              .arg(columns.join(QStringLiteral(", ")), table.name,
                                   condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition),
@@ -158,6 +172,9 @@ QString buildCollectorFile(const LoaderArguments& a, const QProcessEnvironment& 
             throw LoaderError(QStringLiteral("route %1 has no connections for %2 in the movement database")
                                   .arg(a.roteiro)
                                   .arg(a.referencia));
+        // The collector's own schedule row says sent too (another connection
+        // may have read it before the mark).
+        runSql(collector.db(), markSent.arg(QString()), route);
         runSql(collector.db(), QStringLiteral("commit"));
     }
     scratch.moveTo(target.absoluteFilePath());
@@ -220,6 +237,14 @@ QString importCollectorFile(const LoaderArguments& a, const QProcessEnvironment&
     }
 
     MovementLink link(a, environment);
+    // An SQLite movement database reads the collector file itself.
+    QSqlDatabase file = collector.db();
+    QString fileSchema;
+    if (link.isSqlite()) {
+        link.attach(source.absoluteFilePath(), QStringLiteral("coletor"));
+        file = link.db();
+        fileSchema = QStringLiteral("coletor.");
+    }
     link.begin();
     lockSchedule(link, route);
     qint64 connections = 0;
@@ -230,9 +255,9 @@ QString importCollectorFile(const LoaderArguments& a, const QProcessEnvironment&
                QStringLiteral("delete from movimento.%1 where seq_roteiro = :roteiro").arg(table.name),
                route);
         const QStringList columns = table.columnNames();
-        const qint64 rows = copyRows(collector.db(),
-                                     QStringLiteral("select %1 from %2 where seq_roteiro = :roteiro")
-                                         .arg(columns.join(QStringLiteral(", ")), table.name),
+        const qint64 rows = copyRows(file,
+                                     QStringLiteral("select %1 from %2%3 where seq_roteiro = :roteiro")
+                                         .arg(columns.join(QStringLiteral(", ")), fileSchema, table.name),
                                      route, link.db(), QStringLiteral("movimento.") + table.name, columns);
         if (table.name == QLatin1String("TRV_MOVIMENTO"))
             connections = rows;

@@ -58,11 +58,10 @@ MovementLink::MovementLink(const LoaderArguments& arguments, const QProcessEnvir
     }
     m_sqlite = server.backend == data::Backend::Sqlite;
     if (m_sqlite) {
-        const QString path = movementFile(folder);
+        m_file = movementFile(folder);
         m_connection = std::make_unique<SqlConnection>(QStringLiteral("QSQLITE"), "movement");
         openSqliteFile(*m_connection, QStringLiteral(":memory:"));
-        runSql(db(), QStringLiteral("attach database :path as %1").arg(QLatin1String(data::kMovementSchema)),
-               {{QStringLiteral(":path"), path}});
+        attach(m_file, QLatin1String(data::kMovementSchema));
         return;
     }
     m_connection = std::make_unique<SqlConnection>(QStringLiteral("QPSQL"), "movement");
@@ -87,6 +86,12 @@ MovementLink::~MovementLink()
         QSqlQuery rollback(db());
         rollback.exec(QStringLiteral("rollback"));
     }
+}
+
+void MovementLink::attach(const QString& path, const QString& schema)
+{
+    runSql(db(), QStringLiteral("attach database :path as %1").arg(schema),
+           {{QStringLiteral(":path"), path}});
 }
 
 void MovementLink::begin()

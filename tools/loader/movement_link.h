@@ -26,6 +26,11 @@ public:
 
     QSqlDatabase db() const { return m_connection->db(); }
     bool isSqlite() const { return m_sqlite; }
+    // The movement database's file when it is SQLite, else empty.
+    const QString& sqliteFile() const { return m_file; }
+    // Another SQLite file reached under `schema` by this link's statements
+    // (SQLite only, and before `begin`: SQLite attaches outside transactions).
+    void attach(const QString& path, const QString& schema);
 
     // One writing transaction: on SQLite it takes the writer lock at once, as
     // the office's writers do, so two of them take turns instead of
@@ -37,6 +42,7 @@ public:
 
 private:
     std::unique_ptr<SqlConnection> m_connection;
+    QString m_file;
     bool m_sqlite = true;
     bool m_open = false;
 };
