@@ -61,14 +61,20 @@ QString sqlRota()
 
 QString sqlHistoricoRota()
 {
-    // The route's connections are chosen first (materialized, so neither
-    // backend looks up every row's history before choosing: with the return's
-    // results just written, PostgreSQL's statistics may know too few of them),
-    // and each appears at least once, with no history row when it has none.
+    // The connections to calculate, and the members of their sets (those of
+    // their parent and those naming them as parent), are chosen first
+    // (materialized, so neither backend looks up every row's history before
+    // choosing: with the return's results just written, PostgreSQL's
+    // statistics may know too few of them); each appears at least once, with
+    // no history row when it has none. A member left out is read on its own.
     return QStringLiteral(
-        "with lidas as materialized (select cg_matricula from carga, descarga where cg_grupo = :grupo "
-        "and cg_rota = :rota and (dg_status in (:calcular, :emCritica) or cg_matricula_pai > 0) "
-        "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula) "
+        "with calcular as materialized (select cg_matricula, cg_matricula_pai from carga, descarga "
+        "where cg_grupo = :grupo and cg_rota = :rota and dg_status in (:calcular, :emCritica) "
+        "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula), "
+        "lidas as materialized (select cg_matricula from calcular union select cg_matricula from carga "
+        "where cg_grupo = :grupo and cg_rota = :rota and cg_matricula_pai > 0 and (cg_matricula_pai in "
+        "(select cg_matricula_pai from calcular) or cg_matricula_pai in (select cg_matricula from "
+        "calcular))) "
         "select cg_matricula, hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, "
         "hc_ocorrencia_leitura from lidas left join historico_consumo on hc_grupo = :grupo "
         "and hc_matricula = cg_matricula order by cg_matricula, hc_sequencia");
