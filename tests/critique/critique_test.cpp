@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace tarvelo::critique {
 namespace {
 
@@ -271,6 +273,62 @@ TEST_F(CritiqueTest, TheBatchCritiquesWhatNeedsNoOperatorAndLeavesTheRest)
     EXPECT_EQ(rest.gravadas, 1);
     EXPECT_EQ(rest.roteirosConcluidos, 1);
     EXPECT_EQ(routeStatus(), 4);
+}
+
+// The batch writes a route's bills and audit rows together at its end, yet
+// each audit row records the bill as its own critique left it: the member
+// critiqued first, while another member still waits, logs the bill it had;
+// the other, whose critique completes the set, logs the bill calculated.
+TEST_F(CritiqueTest, EachBatchCritiqueLogsTheBillAsItsOwnCritiqueLeftIt)
+{
+    const int first =
+        scalar(
+            "select min(M.cg_matricula) from carga M where M.cg_rota = 1 and M.cg_virtual = 'N' "
+            "and M.cg_matricula_pai > 0 and M.cg_matricula_pai <> M.cg_matricula and exists (select 1 "
+            "from carga O where O.cg_matricula_pai = M.cg_matricula_pai and O.cg_matricula > M.cg_matricula "
+            "and O.cg_virtual = 'N')")
+            .toInt();
+    ASSERT_GT(first, 0) << "the demo route has no set of two real members";
+    const int last =
+        scalar(QString("select min(O.cg_matricula) from carga M, carga O where M.cg_matricula = %1 "
+                       "and O.cg_matricula_pai = M.cg_matricula_pai and O.cg_matricula > %1 "
+                       "and O.cg_virtual = 'N'")
+                   .arg(first))
+            .toInt();
+    // A set whose children are billed, these two not yet.
+    exec(QString("update carga set cg_ident_consumidor = 2, cg_flag_calcula_conta = 'S', "
+                 "cg_flag_emite_conta = 'S' where cg_matricula_pai = (select cg_matricula_pai from carga "
+                 "where cg_matricula = %1)")
+             .arg(first));
+    exec(QString("update descarga set dg_status = 4, dg_flag_lido = 'S', dg_flag_calculada = 'N' "
+                 "where dg_matricula in (%1, %2)")
+             .arg(first)
+             .arg(last));
+    exec(QString("delete from report_conta where rc_matricula in (%1, %2)").arg(first).arg(last));
+
+    const ResultadoLote lote = CriticarLote(db(), {"LOTE"}, test::kGrupo, 1);
+    ASSERT_TRUE(lote.resultado.ok) << lote.resultado.message.toStdString();
+    ASSERT_EQ(lote.gravadas, 2);
+    std::map<int, RegistroCritica> log;
+    for (const RegistroCritica& r : LerRegistrosCritica(db(), test::kGrupo, 1))
+        log[r.matricula] = r;
+    ASSERT_EQ(log.size(), 2u);
+
+    const auto bill = [&](int m) {
+        return std::pair{
+            scalar(QString("select dg_flag_calculada from descarga where dg_matricula = %1").arg(m))
+                    .toString() == "S",
+            scalar(QString("select max(rc_valor_total) from report_conta where rc_matricula = %1").arg(m))};
+    };
+    // The set was calculated after the first critique...
+    ASSERT_TRUE(bill(first).first);
+    ASSERT_FALSE(bill(first).second.isNull());
+    EXPECT_FALSE(log[first].contaCalculada);
+    EXPECT_FALSE(log[first].valorConta.has_value());
+    // ...and by the last.
+    EXPECT_EQ(log[last].contaCalculada, bill(last).first);
+    ASSERT_TRUE(log[last].valorConta.has_value());
+    EXPECT_DOUBLE_EQ(*log[last].valorConta, bill(last).second.toDouble());
 }
 
 // The batch reads a route's connections once; each item gets what it would

@@ -188,13 +188,34 @@ double BillingEngine::CalcularValorMinimo(int grupo, int natureza, const Economi
                                         dataLeituraAnterior, dataLeitura);
 }
 
-void BillingEngine::LerRota(int grupo, int rota)
+void BillingEngine::GuardarRota(int grupo, int rota)
 {
     gravarAtualizacoes(); // of the route read before, if any
+    esquecerRota();
     m_rotaLida = {grupo, rota};
-    m_lidas.clear();
-    m_statusGravados.clear();
     m_sql->report.juntar();
+}
+
+void BillingEngine::GravarLigacao(int matricula)
+{
+    gravarAtualizacoesDe({matricula});
+}
+
+std::optional<QString> BillingEngine::FlagCalculadaGravada(int matricula) const
+{
+    const auto it = m_flagsCalculadaGravados.find(matricula);
+    return it == m_flagsCalculadaGravados.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::optional<double> BillingEngine::ValorContaGerado(int matricula) const
+{
+    const auto it = m_valoresContaGerados.find(matricula);
+    return it == m_valoresContaGerados.end() ? std::nullopt : std::optional(it->second);
+}
+
+void BillingEngine::LerRota(int grupo, int rota)
+{
+    GuardarRota(grupo, rota);
     data::SqlQuery& q = m_sql->rota;
     q.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
@@ -229,9 +250,16 @@ void BillingEngine::GravarRota()
 {
     gravarAtualizacoes();
     m_sql->report.gravarJuntas();
+    esquecerRota();
+}
+
+void BillingEngine::esquecerRota()
+{
     m_rotaLida = {-1, -1};
     m_lidas.clear();
     m_statusGravados.clear();
+    m_flagsCalculadaGravados.clear();
+    m_valoresContaGerados.clear();
 }
 
 const Ligacao* BillingEngine::lida(int matricula, int grupo, int rota) const
@@ -246,7 +274,7 @@ std::optional<Ligacao> BillingEngine::carregarLigacao(int matricula, int grupo, 
 {
     if (const Ligacao* l = lida(matricula, grupo, rota))
         return *l;
-    gravarAtualizacoes();
+    gravarAtualizacoesDe({matricula});
     data::SqlQuery& q = m_sql->ligacao;
     q.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
@@ -301,7 +329,7 @@ Conjunto BillingEngine::carregarConjunto(int matricula, int grupo, int rota)
     }
 
     // A set's rows in one statement, kept in the order of `numeros`.
-    gravarAtualizacoes();
+    gravarAtualizacoesDe(numeros);
     data::SqlQuery& q = m_sql->conjunto;
     q.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
@@ -370,9 +398,12 @@ void BillingEngine::gravar(const Ligacao& l, const std::vector<data::NamedValue>
     std::vector<data::NamedValue>& guardados = m_atualizacoes[l.matricula];
     guardados = juntar(std::move(guardados), valores);
     m_lidas.erase(l.matricula);
-    for (const data::NamedValue& v : valores)
+    for (const data::NamedValue& v : valores) {
         if (std::strcmp(v.column, "dg_status") == 0)
             m_statusGravados[l.matricula] = v.value.toInt();
+        else if (std::strcmp(v.column, "dg_flag_calculada") == 0)
+            m_flagsCalculadaGravados[l.matricula] = v.value.toString();
+    }
 }
 
 void BillingEngine::gravarAtualizacoes()
@@ -381,6 +412,14 @@ void BillingEngine::gravarAtualizacoes()
         m_sql->descarga.add(std::move(valores), {m_rotaLida.first, m_rotaLida.second, matricula});
     m_atualizacoes.clear();
     m_sql->descarga.write();
+}
+
+void BillingEngine::gravarAtualizacoesDe(const std::vector<int>& matriculas)
+{
+    // Rows are read by their keys: a read of others is the same whether or
+    // not what is kept was written first.
+    if (std::any_of(matriculas.begin(), matriculas.end(), [&](int m) { return m_atualizacoes.count(m) > 0; }))
+        gravarAtualizacoes();
 }
 
 void BillingEngine::gravarPendentes(Conjunto& conjunto, Gravacoes& pendentes)
@@ -544,7 +583,13 @@ void BillingEngine::gerarDadosConta(const Ligacao& l, const std::vector<ServicoC
             fonte.historico.push_back(lerHistorico(h, 0));
     }
 
-    m_sql->report.inserir(l, MontarDadosConta(l, tarifas(l.grupo, l.referencia), fonte, m_locale));
+    const DadosConta dados = MontarDadosConta(l, tarifas(l.grupo, l.referencia), fonte, m_locale);
+    if (m_rotaLida == std::pair{l.grupo, l.rota}) {
+        const auto [it, novo] = m_valoresContaGerados.try_emplace(l.matricula, dados.valorTotal);
+        if (!novo)
+            it->second = std::max(it->second, dados.valorTotal);
+    }
+    m_sql->report.inserir(l, dados);
 }
 
 bool BillingEngine::GerarDadosConta(int matricula, int grupo, int rota)

@@ -73,6 +73,18 @@ public:
     // caller does before it reads the route again or commits.
     void LerRota(int grupo, int rota);
     void GravarRota();
+    // Keeps a route's results and bill documents until GravarRota as LerRota
+    // does, for a caller that writes the route's connections between
+    // calculations (the batch critique): nothing is read ahead, and the
+    // caller calls GravarLigacao before it writes a connection itself.
+    void GuardarRota(int grupo, int rota);
+    // Writes what is kept when it includes the connection.
+    void GravarLigacao(int matricula);
+    // What the calculations of the route kept or read since LerRota or
+    // GuardarRota gave the connection: the dg_flag_calculada last written,
+    // and the highest total of the bill documents prepared.
+    std::optional<QString> FlagCalculadaGravada(int matricula) const;
+    std::optional<double> ValorContaGerado(int matricula) const;
     // Reads the consumption history the route's bill documents will show
     // (that of its connections to calculate or in critique and of the members
     // of its sets) in one statement, instead of one read per document; LerRota
@@ -95,6 +107,10 @@ private:
     void gravar(const Ligacao& ligacao, const std::vector<data::NamedValue>& valores);
     // Writes the results kept for the route LerRota read.
     void gravarAtualizacoes();
+    // The same, before a read of those connections, when any is among them.
+    void gravarAtualizacoesDe(const std::vector<int>& matriculas);
+    // Ends what the engine keeps and knows of the route read or kept.
+    void esquecerRota();
     void gravarPendentes(Conjunto& conjunto, Gravacoes& pendentes);
     // Calculates the set's bills; `pendentes` (the apportionment's values)
     // are written with them, those of members not calculated on their own.
@@ -127,6 +143,8 @@ private:
     std::pair<int, int> m_historicosDaRota{-1, -1};
     std::map<int, std::vector<HistoricoConsumo>> m_historicos;
     std::map<int, int> m_statusGravados;
+    std::map<int, QString> m_flagsCalculadaGravados;
+    std::map<int, double> m_valoresContaGerados;
     std::map<int, std::vector<data::NamedValue>> m_atualizacoes; // kept until written, by connection
     std::optional<CodigosDescritos> m_descritos;
     std::optional<std::pair<QString, QString>> m_parametros; // natureza, empresa

@@ -104,7 +104,9 @@ QString sqlLigacoesCritica(const QString& onde)
                "TN.tb_descricao as descricao_natureza, TI.tb_descricao as descricao_ident, "
                "D.dg_referencia, D.dg_leitura_real, D.dg_consumo_medido, D.dg_consumo_ajustado, "
                "D.dg_dias_consumo, D.dg_ocorrencia, O.oc_descricao, O.oc_calculo, D.dg_flag_lido, "
-               "D.dg_data_leitura, D.dg_status "
+               "D.dg_data_leitura, D.dg_status, D.dg_flag_calculada, (select max(R.rc_valor_total) "
+               "from report_conta R where R.rc_grupo = C.cg_grupo and R.rc_rota = C.cg_rota "
+               "and R.rc_matricula = C.cg_matricula) as valor_conta "
                "from carga C join descarga D on D.dg_grupo = C.cg_grupo and D.dg_rota = C.cg_rota "
                "and D.dg_matricula = C.cg_matricula "
                "left join ocorrencias O on O.oc_codigo = D.dg_ocorrencia and O.oc_grupo = D.dg_grupo "
@@ -166,6 +168,9 @@ LigacaoCritica lerLigacaoCritica(const SqlQuery& q)
     l.lido = q.toText("dg_flag_lido") == QLatin1String("S");
     l.dataLeitura = q.toDateTime("dg_data_leitura");
     l.status = q.toInt("dg_status");
+    l.contaCalculada = q.toText("dg_flag_calculada") == QLatin1String("S");
+    if (!q.isNull("valor_conta"))
+        l.valorConta = q.toDouble("valor_conta");
     l.principal = l.matriculaPai == l.matricula;
     return l;
 }

@@ -71,6 +71,9 @@ struct LigacaoCritica {
     bool lido = false;
     QDateTime dataLeitura;
     int status = 0;
+    // The bill as read: calculated, and the highest total of its documents.
+    bool contaCalculada = false;
+    std::optional<double> valorConta;
 
     // May be critiqued: in critique and with a meter of its own.
     bool criticavel() const { return !virtualMembro && status == data::ConnectionStatus::EmCritica; }

@@ -2,6 +2,7 @@
 
 #include "core/app/brazilian_locale.h"
 #include "core/billing/number_format.h"
+#include "core/data/bulk_insert.h"
 #include "core/data/database.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
@@ -18,6 +19,20 @@ QString flag(bool value)
     return QLatin1String(value ? data::kSim : data::kNao);
 }
 
+const QStringList kColunas = {QStringLiteral("cl_data"),           QStringLiteral("cl_operador"),
+                              QStringLiteral("cl_grupo"),          QStringLiteral("cl_rota"),
+                              QStringLiteral("cl_referencia"),     QStringLiteral("cl_matricula"),
+                              QStringLiteral("cl_leitura_antes"),  QStringLiteral("cl_ocorrencia_antes"),
+                              QStringLiteral("cl_leitura_depois"), QStringLiteral("cl_ocorrencia_depois"),
+                              QStringLiteral("cl_decisao"),        QStringLiteral("cl_ajustar"),
+                              QStringLiteral("cl_nao_faturar"),    QStringLiteral("cl_conta_calculada"),
+                              QStringLiteral("cl_valor_conta")};
+
+QVariant leituraAntes(const RegistroCritica& r)
+{
+    return r.leituraAntes ? QVariant(*r.leituraAntes) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
 } // namespace
 
 void inTransaction::RegistrarCritica(data::Database& db, const RegistroCritica& r)
@@ -30,22 +45,17 @@ void inTransaction::RegistrarCritica(data::Database& db, const RegistroCritica& 
     const QString valor = QStringLiteral("(select max(rc_valor_total) from report_conta %1)")
                               .arg(keys.arg(QLatin1String("rc")));
     const data::Dialect& d = db.dialect();
-    SqlQuery insert(
-        db,
-        QStringLiteral("insert into critica_log (cl_data, cl_operador, cl_grupo, cl_rota, cl_referencia, "
-                       "cl_matricula, cl_leitura_antes, cl_ocorrencia_antes, cl_leitura_depois, "
-                       "cl_ocorrencia_depois, cl_decisao, cl_ajustar, cl_nao_faturar, cl_conta_calculada, "
-                       "cl_valor_conta) values (%1, :operador, :g, :r, %2, :m, :leituraAntes, "
-                       ":ocorrenciaAntes, :leituraDepois, :ocorrenciaDepois, :decisao, :ajustar, "
-                       ":naoFaturar, %3, %4)")
-            .arg(d.now(), d.timestampParameter(QStringLiteral(":ref")), calculada, valor));
+    SqlQuery insert(db, QStringLiteral("insert into critica_log (%1) values (%2, :operador, :g, :r, %3, :m, "
+                                       ":leituraAntes, :ocorrenciaAntes, :leituraDepois, :ocorrenciaDepois, "
+                                       ":decisao, :ajustar, :naoFaturar, %4, %5)")
+                            .arg(kColunas.join(QStringLiteral(", ")), d.now(),
+                                 d.timestampParameter(QStringLiteral(":ref")), calculada, valor));
     insert.bind(QStringLiteral(":operador"), r.operador)
         .bind(QStringLiteral(":g"), r.grupo)
         .bind(QStringLiteral(":r"), r.rota)
         .bind(QStringLiteral(":ref"), r.referencia)
         .bind(QStringLiteral(":m"), r.matricula)
-        .bind(QStringLiteral(":leituraAntes"),
-              r.leituraAntes ? QVariant(*r.leituraAntes) : QVariant(QMetaType(QMetaType::LongLong)))
+        .bind(QStringLiteral(":leituraAntes"), leituraAntes(r))
         .bind(QStringLiteral(":ocorrenciaAntes"), r.ocorrenciaAntes)
         .bind(QStringLiteral(":leituraDepois"), QVariant(r.leituraDepois))
         .bind(QStringLiteral(":ocorrenciaDepois"), r.ocorrenciaDepois)
@@ -53,6 +63,21 @@ void inTransaction::RegistrarCritica(data::Database& db, const RegistroCritica& 
         .bind(QStringLiteral(":ajustar"), flag(r.ajustar))
         .bind(QStringLiteral(":naoFaturar"), flag(r.naoFaturar))
         .exec();
+}
+
+void inTransaction::RegistrarCriticas(data::Database& db, const std::vector<RegistroCritica>& registros)
+{
+    if (registros.empty())
+        return;
+    SqlQuery agora(db, QStringLiteral("select ") + db.dialect().now());
+    const QVariant data = data::dateTimeToSql(agora.scalar().toDateTime());
+    data::BulkInsert linhas(db, QStringLiteral("critica_log"), kColunas);
+    for (const RegistroCritica& r : registros)
+        linhas.add({data, r.operador, r.grupo, r.rota, data::dateToSql(r.referencia), r.matricula,
+                    leituraAntes(r), r.ocorrenciaAntes, QVariant(r.leituraDepois), r.ocorrenciaDepois,
+                    r.decisao, flag(r.ajustar), flag(r.naoFaturar), flag(r.contaCalculada),
+                    r.valorConta ? QVariant(*r.valorConta) : QVariant(QMetaType(QMetaType::Double))});
+    linhas.finish();
 }
 
 std::vector<RegistroCritica> LerRegistrosCritica(data::Database& db, int grupo, std::optional<int> rota,

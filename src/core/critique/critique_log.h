@@ -38,6 +38,10 @@ namespace inTransaction {
 // Appends the row of a critique just stored: the bill's state is read from
 // the connection's rows as the caller's transaction left them.
 void RegistrarCritica(data::Database& db, const RegistroCritica& registro);
+// Appends the rows of critiques stored earlier in the caller's transaction,
+// together, with the bill's state each carries (its `data` is not used: the
+// rows are dated now, by the database server's clock).
+void RegistrarCriticas(data::Database& db, const std::vector<RegistroCritica>& registros);
 } // namespace inTransaction
 
 // The log of a group, or of one of its routes, or of one connection, oldest first.

@@ -30,12 +30,14 @@ QString nomeDaDecisao(const Decisao& d)
 }
 
 // Stores a critique inside the caller's transaction: the reading date when
-// the connection had none, the decision's values (status 1), the bill
-// recalculated and the audit row. The caller concludes the route (once per
-// route in a batch). Refuses, writing nothing, a connection no longer in critique.
-Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Operador& operador,
-              const LigacaoCritica& l, const Decisao& decisao, const Critica& c, const QDate& dataLeitura)
+// the connection had none, the decision's values (status 1) and the bill
+// recalculated. The caller writes the audit row and concludes the route
+// (once per route in a batch). Refuses, writing nothing, a connection no
+// longer in critique.
+Recusa gravar(billing::BillingEngine& engine, data::Database& db, const LigacaoCritica& l,
+              const Decisao& decisao, const Critica& c, const QDate& dataLeitura)
 {
+    engine.GravarLigacao(l.matricula); // what the engine keeps of it goes first
     const auto bind = [&l](SqlQuery& q) {
         q.bind(QStringLiteral(":m"), l.matricula)
             .bind(QStringLiteral(":g"), l.grupo)
@@ -100,7 +102,13 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Ope
         return Recusa::NaoMaisEmCritica;
 
     engine.RecalcularLigacao(l.matricula, l.grupo, l.rota);
+    return Recusa::Nenhuma;
+}
 
+// The audit row of a critique stored, without the bill's state.
+RegistroCritica registroDe(const app::Operador& operador, const LigacaoCritica& l, const Decisao& decisao,
+                           const Critica& c)
+{
     RegistroCritica registro;
     registro.operador = operador.chave;
     registro.grupo = l.grupo;
@@ -114,8 +122,30 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const app::Ope
     registro.decisao = nomeDaDecisao(decisao);
     registro.ajustar = decisao.ajustar;
     registro.naoFaturar = decisao.naoFaturar;
-    inTransaction::RegistrarCritica(db, registro);
-    return Recusa::Nenhuma;
+    return registro;
+}
+
+Recusa gravarERegistrar(billing::BillingEngine& engine, data::Database& db, const app::Operador& operador,
+                        const LigacaoCritica& l, const Decisao& decisao, const Critica& c,
+                        const QDate& dataLeitura)
+{
+    const Recusa recusa = gravar(engine, db, l, decisao, c, dataLeitura);
+    if (recusa == Recusa::Nenhuma)
+        inTransaction::RegistrarCritica(db, registroDe(operador, l, decisao, c));
+    return recusa;
+}
+
+// The bill's state after a critique of a route whose results the engine
+// keeps: as the engine left it, else as the route's read found it.
+void comEstadoDaConta(RegistroCritica& registro, const billing::BillingEngine& engine,
+                      const LigacaoCritica& l)
+{
+    registro.contaCalculada =
+        engine.FlagCalculadaGravada(l.matricula)
+            .value_or(QLatin1String(l.contaCalculada ? data::kSim : data::kNao)) == QLatin1String(data::kSim);
+    registro.valorConta = l.valorConta;
+    if (const std::optional<double> gerado = engine.ValorContaGerado(l.matricula))
+        registro.valorConta = std::max(l.valorConta.value_or(*gerado), *gerado);
 }
 
 ResultadoCritica recusada(Recusa recusa, const QString& mensagem, std::optional<Critica> critica = {})
@@ -181,7 +211,8 @@ ResultadoCritica SessaoCritica::criticar(const LigacaoCritica& ligacao, const De
     r.critica = critica;
     try {
         data::Transaction transaction(m_db);
-        const Recusa recusa = gravar(*m_engine, m_db, m_operador, ligacao, decisao, critica, dataLeitura);
+        const Recusa recusa =
+            gravarERegistrar(*m_engine, m_db, m_operador, ligacao, decisao, critica, dataLeitura);
         const bool concluido =
             recusa == Recusa::Nenhuma && inTransaction::ConcluirRoteiro(m_db, ligacao.grupo, ligacao.rota);
         transaction.commit();
@@ -214,6 +245,11 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
             const std::vector<ItemCritica> itens = ListaCritica(db, grupo, r);
             engine.LerHistoricos(grupo, r);
             const auto daRota = LigacoesRelacionadasDaRota(db, grupo, r, itens);
+            // Read at once, no item's rows change under another's critique:
+            // the route's bills and audit rows are then written together.
+            std::vector<RegistroCritica> registros;
+            if (daRota)
+                engine.GuardarRota(grupo, r);
             for (const ItemCritica& item : itens) {
                 const std::vector<LigacaoCritica> relacionadas =
                     daRota ? daRota->at(item.matricula) : LigacoesRelacionadas(db, grupo, r, item.matricula);
@@ -230,11 +266,24 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
                         ++lote.deixadas; // needs the operator: a reading to type
                         continue;
                     }
-                    if (gravar(engine, db, operador, l, decisao, std::get<Critica>(montada), {}) !=
-                        Recusa::Nenhuma)
+                    const Critica& critica = std::get<Critica>(montada);
+                    if (!daRota) {
+                        if (gravarERegistrar(engine, db, operador, l, decisao, critica, {}) ==
+                            Recusa::Nenhuma)
+                            ++gravadas;
+                        continue;
+                    }
+                    if (gravar(engine, db, l, decisao, critica, {}) != Recusa::Nenhuma)
                         continue; // another workstation critiqued it meanwhile
+                    RegistroCritica registro = registroDe(operador, l, decisao, critica);
+                    comEstadoDaConta(registro, engine, l);
+                    registros.push_back(std::move(registro));
                     ++gravadas;
                 }
+            }
+            if (daRota) {
+                engine.GravarRota();
+                inTransaction::RegistrarCriticas(db, registros);
             }
             if (gravadas > 0 && inTransaction::ConcluirRoteiro(db, grupo, r))
                 ++lote.roteirosConcluidos;
