@@ -80,9 +80,9 @@ public:
     void GuardarRota(int grupo, int rota);
     // Writes what is kept when it includes the connection.
     void GravarLigacao(int matricula);
-    // What the calculations of the route kept or read since LerRota or
-    // GuardarRota gave the connection: the dg_flag_calculada last written,
-    // and the highest total of the bill documents prepared.
+    // What the route's calculations since LerRota or GuardarRota gave the
+    // connection, kept or written: the dg_flag_calculada last set, and the
+    // highest total of the bill documents prepared.
     std::optional<QString> FlagCalculadaGravada(int matricula) const;
     std::optional<double> ValorContaGerado(int matricula) const;
     // Reads the consumption history the route's bill documents will show
