@@ -50,10 +50,15 @@ QString arquivoDaRota(const PastasOnLine& pastas, int grupo, int rota, const QDa
 // Sets whose parent came back are apportioned again from the field's results.
 void ratearConjuntos(data::Database& db, int grupo, int rota)
 {
-    SqlQuery q(db, QStringLiteral("select cg_matricula_pai, cg_ident_consumidor from carga, descarga "
-                                  "where cg_grupo = :g and cg_rota = :r and cg_matricula_pai > 0 "
-                                  "and cg_grupo = dg_grupo and cg_matricula = dg_matricula "
-                                  "and cg_matricula_pai = cg_matricula"));
+    // The route's parents first, each then found in `descarga` by its number:
+    // SQLite, left to choose, carried `cg_matricula_pai > 0` over the
+    // parent's own number to `descarga` and read the whole group's rows for
+    // every parent (the join order and the parent's number are pinned).
+    SqlQuery q(db,
+               QStringLiteral("select cg_matricula_pai, cg_ident_consumidor from carga cross join descarga "
+                              "where cg_grupo = :g and cg_rota = :r and cg_matricula_pai > 0 "
+                              "and cg_grupo = dg_grupo and cg_matricula = dg_matricula "
+                              "and cg_matricula_pai = +cg_matricula"));
     q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
     std::vector<std::pair<int, int>> pais;
     while (q.next())
