@@ -27,12 +27,16 @@ LinhasPorLigacao lerTabela(data::Database& db, const char* tabela, int seqRoteir
                        .arg(QLatin1String(tabela), QLatin1String(ordem)));
     q.bind(QStringLiteral(":s"), seqRoteiro).exec();
     const QSqlRecord record = q.record();
+    QStringList nomes;
+    for (int i = 0; i < record.count(); ++i)
+        nomes << record.fieldName(i).toLower();
+    const auto matricula = nomes.indexOf(QStringLiteral("seq_matricula"));
     LinhasPorLigacao linhas;
     while (q.next()) {
         LinhaTrv linha;
-        for (int i = 0; i < record.count(); ++i)
-            linha.insert(record.fieldName(i).toLower(), q.value(i));
-        linhas[linha.value(QStringLiteral("seq_matricula")).toInt()] << linha;
+        for (int i = 0; i < nomes.size(); ++i)
+            linha.insert(nomes[i], q.value(i));
+        linhas[matricula < 0 ? 0 : q.value(matricula).toInt()] << linha;
     }
     return linhas;
 }
