@@ -89,6 +89,7 @@ struct BillingEngine::Statements {
         : ligacao(db, sqlLigacao())
         , conjunto(db, sqlConjunto())
         , rota(db, sqlRota())
+        , rotaEmCritica(db, sqlRotaEmCritica())
         , pais(db, QStringLiteral("select cg_matricula, cg_matricula_pai from carga "
                                   "where cg_grupo = :grupo and cg_rota = :rota"))
         , servicos(db,
@@ -109,6 +110,7 @@ struct BillingEngine::Statements {
     data::SqlQuery ligacao;
     data::SqlQuery conjunto;
     data::SqlQuery rota;
+    data::SqlQuery rotaEmCritica;
     data::SqlQuery pais;
     data::SqlQuery servicos;
     data::SqlQuery historico;
@@ -188,7 +190,7 @@ double BillingEngine::CalcularValorMinimo(int grupo, int natureza, const Economi
                                         dataLeituraAnterior, dataLeitura);
 }
 
-void BillingEngine::GuardarRota(int grupo, int rota)
+void BillingEngine::guardarRota(int grupo, int rota)
 {
     gravarAtualizacoes(); // of the route read before, if any
     esquecerRota();
@@ -196,9 +198,42 @@ void BillingEngine::GuardarRota(int grupo, int rota)
     m_sql->report.juntar();
 }
 
+void BillingEngine::lerRota(data::SqlQuery& q, int grupo, int rota)
+{
+    q.bind(QStringLiteral(":grupo"), grupo)
+        .bind(QStringLiteral(":rota"), rota)
+        .bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
+        .exec();
+    while (q.next()) {
+        Ligacao l = lerLigacao(q);
+        const int matricula = l.matricula;
+        m_lidas.try_emplace(matricula, std::move(l));
+    }
+    LerHistoricos(grupo, rota);
+}
+
+void BillingEngine::LerRota(int grupo, int rota)
+{
+    guardarRota(grupo, rota);
+    lerRota(m_sql->rota, grupo, rota);
+}
+
+void BillingEngine::GuardarRota(int grupo, int rota)
+{
+    guardarRota(grupo, rota);
+    m_sql->rotaEmCritica.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica);
+    lerRota(m_sql->rotaEmCritica, grupo, rota);
+}
+
 void BillingEngine::GravarLigacao(int matricula)
 {
     gravarAtualizacoesDe({matricula});
+}
+
+void BillingEngine::LigacaoGravada(int matricula, const data::SqlQuery& linha)
+{
+    if (const auto it = m_lidas.find(matricula); it != m_lidas.end())
+        lerDescarga(linha, it->second);
 }
 
 std::optional<QString> BillingEngine::FlagCalculadaGravada(int matricula) const
@@ -211,22 +246,6 @@ std::optional<double> BillingEngine::ValorContaGerado(int matricula) const
 {
     const auto it = m_valoresContaGerados.find(matricula);
     return it == m_valoresContaGerados.end() ? std::nullopt : std::optional(it->second);
-}
-
-void BillingEngine::LerRota(int grupo, int rota)
-{
-    GuardarRota(grupo, rota);
-    data::SqlQuery& q = m_sql->rota;
-    q.bind(QStringLiteral(":grupo"), grupo)
-        .bind(QStringLiteral(":rota"), rota)
-        .bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
-        .exec();
-    while (q.next()) {
-        Ligacao l = lerLigacao(q);
-        const int matricula = l.matricula;
-        m_lidas.try_emplace(matricula, std::move(l));
-    }
-    LerHistoricos(grupo, rota);
 }
 
 void BillingEngine::LerHistoricos(int grupo, int rota)

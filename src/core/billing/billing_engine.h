@@ -18,7 +18,8 @@
 
 namespace tarvelo::data {
 class Database;
-}
+class SqlQuery;
+} // namespace tarvelo::data
 
 namespace tarvelo::billing {
 
@@ -73,13 +74,16 @@ public:
     // caller does before it reads the route again or commits.
     void LerRota(int grupo, int rota);
     void GravarRota();
-    // Keeps a route's results and bill documents until GravarRota as LerRota
-    // does, for a caller that writes the route's connections between
-    // calculations (the batch critique): nothing is read ahead, and the
-    // caller calls GravarLigacao before it writes a connection itself.
+    // LerRota for a caller that writes the route's connections between
+    // calculations (the batch critique): it reads the connections in critique
+    // too. The caller calls GravarLigacao before it writes a connection
+    // itself, and LigacaoGravada with the row its write returned.
     void GuardarRota(int grupo, int rota);
     // Writes what is kept when it includes the connection.
     void GravarLigacao(int matricula);
+    // The connection's `descarga` row as the caller's write left it: the
+    // current row of `linha`, whose columns are colunasDescarga().
+    void LigacaoGravada(int matricula, const data::SqlQuery& linha);
     // What the route's calculations since LerRota or GuardarRota gave the
     // connection, kept or written: the dg_flag_calculada last set, and the
     // highest total of the bill documents prepared.
@@ -97,8 +101,13 @@ public:
 private:
     struct Statements;
 
+    // Starts keeping the route's results, writing those of the one before.
+    void guardarRota(int grupo, int rota);
+    // Reads a route's connections (a sqlRota-like query) and their history.
+    void lerRota(data::SqlQuery& query, int grupo, int rota);
     std::optional<Ligacao> carregarLigacao(int matricula, int grupo, int rota);
-    // The connection as LerRota read it, if unwritten since; null otherwise.
+    // The connection as LerRota or GuardarRota read it, if unwritten since;
+    // null otherwise.
     const Ligacao* lida(int matricula, int grupo, int rota) const;
     Conjunto carregarConjunto(int matricula, int grupo, int rota);
     // What is left to write, by connection: each member's values in one update.

@@ -7,8 +7,8 @@ namespace tarvelo::billing {
 
 namespace {
 
-// What lerLigacao reads, by name.
-const char* const kColunas = R"(
+// What lerLigacao reads, by name: the `carga` columns, then the `descarga` ones.
+const char* const kColunasCarga = R"(
     cg_grupo, cg_rota, cg_matricula, cg_matricula_pai, cg_setor, cg_sequencia, cg_referencia,
     cg_ident_consumidor, cg_categoria, cg_natureza_ligacao, cg_desconto,
     cg_economia_res, cg_economia_com, cg_economia_ind, cg_economia_pub, cg_economia_soc, cg_economia_ea,
@@ -17,7 +17,8 @@ const char* const kColunas = R"(
     cg_numero_hd, cg_capacidade_hidrometro, cg_leitura_ant, cg_data_leit_ant, cg_consumo_medio,
     cg_flag_troca, cg_leitura_inicial, cg_data_instalacao_hd, cg_proxima_leitura,
     cg_nome, cg_endereco, cg_num_imovel, cg_complemento, cg_inscricao, cg_entrega_alternativa,
-    cg_mensagem1, cg_mensagem2, cg_data_vencto, cg_codigo_banco, cg_agencia,
+    cg_mensagem1, cg_mensagem2, cg_data_vencto, cg_codigo_banco, cg_agencia)";
+const char* const kColunasDescarga = R"(
     dg_referencia, dg_data_leitura, dg_dias_consumo, dg_status,
     dg_consumo_medido, dg_consumo_medido_esg, dg_consumo_ajustado, dg_consumo_ajustado_esg,
     dg_consumo_rateado, dg_consumo_rateado_esg, dg_leitura_real, dg_leitura_ajustada, dg_ocorrencia,
@@ -32,12 +33,34 @@ const char* const kColunas = R"(
 
 QString selecionarLigacoes(const QString& condicao)
 {
-    return QStringLiteral("select %1 from carga, descarga where cg_grupo = :grupo and cg_rota = :rota%2 "
+    return QStringLiteral("select %1, %2 from carga, descarga where cg_grupo = :grupo and cg_rota = :rota%3 "
                           "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula")
-        .arg(QLatin1String(kColunas), condicao);
+        .arg(QLatin1String(kColunasCarga), QLatin1String(kColunasDescarga), condicao);
+}
+
+// The route's connections to calculate or in critique, and the members of
+// their sets (those of their parent and those naming them as parent), as the
+// table `lidas`. Chosen first and materialized, so neither backend looks up
+// every row's history before choosing: with the return's results just
+// written, PostgreSQL's statistics may know too few of them.
+QString lidasDaRota()
+{
+    return QStringLiteral(
+        "with calcular as materialized (select cg_matricula, cg_matricula_pai from carga, descarga "
+        "where cg_grupo = :grupo and cg_rota = :rota and dg_status in (:calcular, :emCritica) "
+        "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula), "
+        "lidas as materialized (select cg_matricula from calcular union select cg_matricula from carga "
+        "where cg_grupo = :grupo and cg_rota = :rota and cg_matricula_pai > 0 and (cg_matricula_pai in "
+        "(select cg_matricula_pai from calcular) or cg_matricula_pai in (select cg_matricula from "
+        "calcular))) ");
 }
 
 } // namespace
+
+QString colunasDescarga()
+{
+    return QLatin1String(kColunasDescarga);
+}
 
 QString sqlLigacao()
 {
@@ -59,25 +82,20 @@ QString sqlRota()
     return selecionarLigacoes(QStringLiteral(" and (dg_status = :calcular or cg_matricula_pai > 0)"));
 }
 
+QString sqlRotaEmCritica()
+{
+    return lidasDaRota() +
+           selecionarLigacoes(QStringLiteral(" and cg_matricula in (select cg_matricula from lidas)"));
+}
+
 QString sqlHistoricoRota()
 {
-    // The connections to calculate, and the members of their sets (those of
-    // their parent and those naming them as parent), are chosen first
-    // (materialized, so neither backend looks up every row's history before
-    // choosing: with the return's results just written, PostgreSQL's
-    // statistics may know too few of them); each appears at least once, with
-    // no history row when it has none. A member left out is read on its own.
-    return QStringLiteral(
-        "with calcular as materialized (select cg_matricula, cg_matricula_pai from carga, descarga "
-        "where cg_grupo = :grupo and cg_rota = :rota and dg_status in (:calcular, :emCritica) "
-        "and dg_grupo = cg_grupo and dg_rota = cg_rota and dg_matricula = cg_matricula), "
-        "lidas as materialized (select cg_matricula from calcular union select cg_matricula from carga "
-        "where cg_grupo = :grupo and cg_rota = :rota and cg_matricula_pai > 0 and (cg_matricula_pai in "
-        "(select cg_matricula_pai from calcular) or cg_matricula_pai in (select cg_matricula from "
-        "calcular))) "
-        "select cg_matricula, hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, "
-        "hc_ocorrencia_leitura from lidas left join historico_consumo on hc_grupo = :grupo "
-        "and hc_matricula = cg_matricula order by cg_matricula, hc_sequencia");
+    // Each connection appears at least once, with no history row when it
+    // has none. A member left out is read on its own.
+    return lidasDaRota() +
+           QStringLiteral("select cg_matricula, hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, "
+                          "hc_ocorrencia_leitura from lidas left join historico_consumo on hc_grupo = :grupo "
+                          "and hc_matricula = cg_matricula order by cg_matricula, hc_sequencia");
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)
@@ -122,6 +140,12 @@ Ligacao lerLigacao(const data::SqlQuery& q)
     l.codigoBanco = q.toInt("cg_codigo_banco");
     l.agencia = q.toInt("cg_agencia");
 
+    lerDescarga(q, l);
+    return l;
+}
+
+void lerDescarga(const data::SqlQuery& q, Ligacao& l)
+{
     l.referenciaDescarga = q.toDate("dg_referencia");
     l.dataLeitura = q.toDateTime("dg_data_leitura");
     l.diasConsumo = q.toOptionalInt64("dg_dias_consumo");
@@ -164,7 +188,6 @@ Ligacao lerLigacao(const data::SqlQuery& q)
         l.faturado.esgoto[i] = q.toInt64(faturadoEsgoto[i]);
     }
     l.vias = q.toOptionalInt64("dg_vias");
-    return l;
 }
 
 } // namespace tarvelo::billing

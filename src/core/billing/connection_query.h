@@ -18,6 +18,12 @@ QString sqlLigacao();
 QString sqlConjunto();
 // The same for a route's connections at :calcular and the members of its sets.
 QString sqlRota();
+// The same for a route's connections at :calcular or :emCritica and the
+// members of their sets.
+QString sqlRotaEmCritica();
+// The `descarga` columns the connection queries read, for a write that
+// returns the row it leaves.
+QString colunasDescarga();
 
 // The consumption history of a route's connections to calculate or in
 // critique and of the members of its sets, by connection (cg_matricula) and
@@ -25,5 +31,7 @@ QString sqlRota();
 QString sqlHistoricoRota();
 // Reads the current row of an executed connection query.
 Ligacao lerLigacao(const data::SqlQuery& query);
+// Reads the colunasDescarga() of the query's current row into the connection.
+void lerDescarga(const data::SqlQuery& query, Ligacao& ligacao);
 
 } // namespace tarvelo::billing

@@ -2,6 +2,7 @@
 
 #include "core/app/messages.h"
 #include "core/billing/billing_engine.h"
+#include "core/billing/connection_query.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/sql_query.h"
@@ -52,10 +53,9 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const LigacaoC
     // critiqued meanwhile on another workstation changes no row here.
     const QString enquantoEmCritica = QStringLiteral(
         " where dg_matricula = :m and dg_grupo = :g and dg_rota = :r and dg_status = :emCritica");
-    const auto run = [&](SqlQuery& q) {
+    const auto run = [&](SqlQuery& q) -> SqlQuery& {
         bind(q);
-        q.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica).exec();
-        return q.rowsAffected() > 0;
+        return q.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica).exec();
     };
 
     if (!l.dataLeitura.isValid() && dataLeitura.isValid()) {
@@ -65,7 +65,7 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const LigacaoC
                              d.dayDiff(leituraAnterior, d.timestampParameter(QStringLiteral(":data")))) +
                     enquantoEmCritica);
         date.bind(QStringLiteral(":data"), dataLeitura);
-        if (!run(date))
+        if (run(date).rowsAffected() == 0)
             return Recusa::NaoMaisEmCritica;
     }
 
@@ -86,7 +86,7 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const LigacaoC
                            "dg_ocorrencia = :ocorrencia, dg_flag_faturado = :faturado%2")
                     .arg(d.dayDiff(leituraAnterior, QStringLiteral("dg_data_leitura")),
                          c.flagLido ? QStringLiteral(", dg_flag_lido = :lido") : QString()) +
-                enquantoEmCritica);
+                enquantoEmCritica + QStringLiteral(" returning ") + billing::colunasDescarga());
     store.bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
         .bind(QStringLiteral(":medido"), QVariant(medido))
         .bind(QStringLiteral(":ajustado"), QVariant(ajustado))
@@ -98,8 +98,11 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const LigacaoC
         .bind(QStringLiteral(":faturado"), c.flagFaturado);
     if (c.flagLido)
         store.bind(QStringLiteral(":lido"), *c.flagLido);
-    if (!run(store))
+    // The row stored comes back, so the engine need not read it again.
+    if (!run(store).next())
         return Recusa::NaoMaisEmCritica;
+    engine.LigacaoGravada(l.matricula, store);
+    store.finish();
 
     engine.RecalcularLigacao(l.matricula, l.grupo, l.rota);
     return Recusa::Nenhuma;
@@ -243,13 +246,14 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
             data::Transaction transaction(db);
             int gravadas = 0;
             const std::vector<ItemCritica> itens = ListaCritica(db, grupo, r);
-            engine.LerHistoricos(grupo, r);
             const auto daRota = LigacoesRelacionadasDaRota(db, grupo, r, itens);
             // Read at once, no item's rows change under another's critique:
             // the route's bills and audit rows are then written together.
             std::vector<RegistroCritica> registros;
             if (daRota)
                 engine.GuardarRota(grupo, r);
+            else
+                engine.LerHistoricos(grupo, r);
             for (const ItemCritica& item : itens) {
                 const std::vector<LigacaoCritica> relacionadas =
                     daRota ? daRota->at(item.matricula) : LigacoesRelacionadas(db, grupo, r, item.matricula);
