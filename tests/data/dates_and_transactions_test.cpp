@@ -288,33 +288,38 @@ TEST_F(DataLayerTest, BulkInsertStoresValuesAsAnInsertDoes)
 }
 
 // Updates kept and written together leave the rows as one-row updates
-// would, whichever columns each row sets, and refuse a value the column
-// cannot hold as one-row updates do.
+// would, whichever columns each row sets and whatever their text holds, and
+// refuse a value the column cannot hold as one-row updates do.
 TEST_F(DataLayerTest, BulkUpdateLeavesTheRowsAsOneRowUpdatesWould)
 {
     exec(
         "create table tipos (g integer, k integer, i bigint, r double precision, t varchar(5), d timestamp)");
-    for (int k = 1; k <= 8; ++k)
-        exec(QString("insert into tipos (g, k, i, r, t, d) values (1, %1, 0, 0, 'x', null)").arg(k));
     const QVariant stamp = dateTimeToSql(at(2026, 12, 13, 8, 30));
     const std::vector<std::vector<NamedValue>> changes = {
-        {{"i", qint64(9000000000)}, {"t", "abc"}},
+        {{"i", qint64(9000000000)}, {"t", "a\"b"}},
         {{"i", -3}, {"t", QVariant(QMetaType(QMetaType::QString))}},
         {{"i", 7}, {"t", ""}},
+        {{"i", 8}, {"t", "NULL"}},
+        {{"i", 9}, {"t", "{,}\\'"}},
         {{"r", 0.1}, {"d", stamp}},
+        {{"r", 1.0 / 3}, {"d", QVariant(QMetaType(QMetaType::QDateTime))}},
+        {{"r", -2.5e-7}, {"t", "ção"}},
     };
+    const int n = int(changes.size());
+    for (int k = 1; k <= 2 * n; ++k)
+        exec(QString("insert into tipos (g, k, i, r, t, d) values (1, %1, 0, 0, 'x', null)").arg(k));
     {
         Transaction t(db());
         BulkUpdate together(db(), "tipos", {"g", "k"});
         RowUpdate alone(db(), "tipos", "g = ? and k = ?");
-        for (std::size_t n = 0; n < changes.size(); ++n) {
-            together.add(changes[n], {1, int(n) + 1});
-            alone.run(changes[n], {1, int(n) + 5});
+        for (int k = 1; k <= n; ++k) {
+            together.add(changes[k - 1], {1, k});
+            alone.run(changes[k - 1], {1, k + n});
         }
         together.write();
         t.commit();
     }
-    for (int k = 1; k <= 4; ++k)
+    for (int k = 1; k <= n; ++k)
         EXPECT_EQ(
             scalar(
                 QString(
@@ -328,7 +333,7 @@ TEST_F(DataLayerTest, BulkUpdateLeavesTheRowsAsOneRowUpdatesWould)
                     "select coalesce(cast(i as varchar(30)), 'null') || ' ' || cast(r as varchar(30)) || ' ' "
                     "|| coalesce(t, 'null') || ' ' || coalesce(cast(d as varchar(30)), 'null') "
                     "from tipos where k = %1")
-                    .arg(k + 4))
+                    .arg(k + n))
                 .toString())
             << "row " << k;
 

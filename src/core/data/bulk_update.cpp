@@ -2,12 +2,10 @@
 
 #include "database.h"
 #include "database_error.h"
+#include "postgres_text.h"
+#include "sql_null.h"
 #include "sql_query.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
-#include <algorithm>
 #include <stdexcept>
 
 namespace tarvelo::data {
@@ -45,10 +43,8 @@ void BulkUpdate::add(std::vector<NamedValue> values, std::vector<QVariant> key)
 void BulkUpdate::write()
 {
     for (const auto& [names, rows] : m_pending) {
-        if (m_db.backend() == Backend::Postgres && rows.size() > 1) {
-            writeTogether(rows);
+        if (m_db.backend() == Backend::Postgres && rows.size() > 1 && writeTogether(names, rows))
             continue;
-        }
         for (const Row& row : rows)
             m_oneByOne.run(row.values, row.key);
     }
@@ -73,48 +69,67 @@ QString BulkUpdate::typeOf(const QString& column)
     return *found;
 }
 
-void BulkUpdate::writeTogether(const std::vector<Row>& rows)
+const QString& BulkUpdate::statementTogether(const std::string& names, const Row& first)
 {
-    QStringList columns;
-    for (const NamedValue& value : rows.front().values)
+    QString& sql = m_together[names];
+    if (!sql.isEmpty())
+        return sql;
+    QStringList columns, arrays, sets, matches;
+    for (const NamedValue& value : first.values) {
         columns << QString::fromLatin1(value.column);
-    columns << m_keyColumns;
-    // The first row's values carry the columns' types; the other rows follow them.
-    QStringList typed;
-    for (const QString& column : columns)
-        typed << QStringLiteral("cast(? as %1)").arg(typeOf(column));
-    QStringList marks(columns.size(), QStringLiteral("?"));
-    const QString firstRow = QLatin1Char('(') + typed.join(QLatin1Char(',')) + QLatin1Char(')');
-    const QString otherRow = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    QStringList sets, matches;
-    for (const NamedValue& value : rows.front().values)
         sets << QStringLiteral("%1 = v.%1").arg(QLatin1String(value.column));
+    }
+    columns << m_keyColumns;
     for (const QString& column : m_keyColumns)
         matches << QStringLiteral("t.%1 = v.%1").arg(column);
+    for (const QString& column : columns)
+        arrays << QStringLiteral("cast(? as %1[])").arg(typeOf(column));
+    sql = QStringLiteral("update %1 as t set %2 from unnest(%3) as v (%4) where %5")
+              .arg(m_table, sets.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", ")),
+                   columns.join(QStringLiteral(", ")), matches.join(QStringLiteral(" and ")));
+    return sql;
+}
 
-    const std::size_t perStatement =
-        std::max<std::size_t>(1, static_cast<std::size_t>(m_db.dialect().maxBoundValues() / columns.size()));
-    for (std::size_t first = 0; first < rows.size(); first += perStatement) {
-        const std::size_t count = std::min(perStatement, rows.size() - first);
-        QStringList values{firstRow};
-        for (std::size_t i = 1; i < count; ++i)
-            values << otherRow;
-        QSqlQuery query(m_db.handle());
-        if (!query.prepare(QStringLiteral("update %1 as t set %2 from (values %3) as v (%4) where %5")
-                               .arg(m_table, sets.join(QStringLiteral(", ")), values.join(QLatin1Char(',')),
-                                    columns.join(QStringLiteral(", ")),
-                                    matches.join(QStringLiteral(" and ")))))
-            throw m_db.error(query.lastError());
-        int position = 0;
-        for (std::size_t i = first; i < first + count; ++i) {
-            for (const NamedValue& value : rows[i].values)
-                query.bindValue(position++, value.value);
-            for (const QVariant& key : rows[i].key)
-                query.bindValue(position++, key);
-        }
-        if (!query.exec())
-            throw m_db.error(query.lastError());
+bool BulkUpdate::writeTogether(const std::string& names, const std::vector<Row>& rows)
+{
+    // Each column's values go as one array literal: one statement, prepared
+    // once, whatever the number of rows.
+    const std::size_t width = rows.front().values.size() + rows.front().key.size();
+    std::vector<QByteArray> arrays(width, QByteArray("{"));
+    for (const Row& row : rows) {
+        std::size_t column = 0;
+        const auto append = [&](const QVariant& value) {
+            QByteArray& array = arrays[column++];
+            if (array.size() > 1)
+                array += ',';
+            if (isSqlNull(value)) {
+                array += "NULL";
+                return true;
+            }
+            const std::optional<QByteArray> text = postgresText(value);
+            if (!text)
+                return false;
+            array += '"';
+            for (const char c : *text) {
+                if (c == '"' || c == '\\')
+                    array += '\\';
+                array += c;
+            }
+            array += '"';
+            return true;
+        };
+        for (const NamedValue& value : row.values)
+            if (!append(value.value))
+                return false;
+        for (const QVariant& key : row.key)
+            if (!append(key))
+                return false;
     }
+    SqlQuery query(m_db, statementTogether(names, rows.front()));
+    for (std::size_t i = 0; i < width; ++i)
+        query.bind(static_cast<int>(i), QString::fromUtf8(arrays[i] + '}'));
+    query.exec();
+    return true;
 }
 
 } // namespace tarvelo::data

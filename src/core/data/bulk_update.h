@@ -17,11 +17,11 @@ namespace tarvelo::data {
 class Database;
 
 // Row updates kept and written together. On PostgreSQL the rows that set the
-// same columns go in one statement (update ... from (values ...)), saving a
-// round trip per row; on SQLite, where a statement costs no round trip, each
-// row is updated by itself. Values are constants, so rows may be written in
-// any order; the caller merges what it keeps for one row, so a key comes once
-// between two writes.
+// same columns go in one statement (update ... from unnest(arrays)), saving a
+// round trip per row; on SQLite, where a statement costs no round trip, and
+// for rows holding binary data, each row is updated by itself. Values are
+// constants, so rows may be written in any order; the caller merges what it
+// keeps for one row, so a key comes once between two writes.
 class BulkUpdate {
 public:
     // `keyColumns` name the row, in the order of each row's key values.
@@ -39,8 +39,11 @@ private:
         std::vector<NamedValue> values;
         std::vector<QVariant> key;
     };
-    // Rows setting the same columns, in one statement per batch.
-    void writeTogether(const std::vector<Row>& rows);
+    // Rows setting the same columns, in one statement; false, having written
+    // nothing, when a value has no text form to go in an array.
+    bool writeTogether(const std::string& names, const std::vector<Row>& rows);
+    // Its text, made once per list of columns (the statement is pooled).
+    const QString& statementTogether(const std::string& names, const Row& first);
     QString typeOf(const QString& column);
 
     Database& m_db;
@@ -48,6 +51,7 @@ private:
     QStringList m_keyColumns;
     RowUpdate m_oneByOne;
     std::map<std::string, std::vector<Row>> m_pending; // by "name,name,..."
+    std::map<std::string, QString> m_together;         // statements, by the same
     QHash<QString, QString> m_types;                   // PostgreSQL column types, learnt once
 };
 

@@ -1,9 +1,9 @@
 #include "postgres_copy.h"
 
 #include "database.h"
+#include "postgres_text.h"
 #include "sql_null.h"
 
-#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -55,23 +55,10 @@ bool appendValue(QByteArray& line, const QVariant& value)
         line += "\\N";
         return true;
     }
-    switch (value.metaType().id()) {
-    case QMetaType::QByteArray:
-        return false;
-    case QMetaType::Bool:
-        line += value.toBool() ? "t" : "f";
-        return true;
-    case QMetaType::QDate:
-        appendEscaped(line, value.toDate().toString(Qt::ISODate).toUtf8());
-        return true;
-    case QMetaType::QDateTime:
-        appendEscaped(line, value.toDateTime().toString(Qt::ISODateWithMs).toUtf8());
-        return true;
-    default:
-        // Numbers as QVariant writes them (shortest exact form), text as it is.
-        appendEscaped(line, value.toString().toUtf8());
-        return true;
-    }
+    const std::optional<QByteArray> text = postgresText(value);
+    if (text)
+        appendEscaped(line, *text);
+    return text.has_value();
 }
 
 struct ClearResult {
