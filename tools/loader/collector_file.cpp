@@ -85,6 +85,16 @@ QString ofConnections(const char* column, const char* table)
         .arg(QLatin1String(column), QLatin1String(table), kConnections);
 }
 
+// Rows whose `column` is in either list. SQLite looks both lists up by
+// index; PostgreSQL cannot turn an "or" of lists into joins and would scan
+// the whole table for each route, so there the lists are joined into one.
+QString inEither(const QString& column, const QString& first, const QString& second, data::Backend backend)
+{
+    return backend == data::Backend::Postgres
+               ? QStringLiteral("%1 in (%2 union %3)").arg(column, first, second)
+               : QStringLiteral("%1 in (%2) or %1 in (%3)").arg(column, first, second);
+}
+
 } // namespace
 
 std::vector<data::TableDefinition> collectorTables()
@@ -110,7 +120,7 @@ void createCollectorTables(const QSqlDatabase& collector)
     }
 }
 
-QString routeRowsCondition(const QString& table)
+QString routeRowsCondition(const QString& table, data::Backend backend)
 {
     if (table.startsWith(QLatin1String("TRV_")) && table != QLatin1String("TRV_PARAMETRO"))
         return QStringLiteral("1 = 0");
@@ -137,17 +147,21 @@ QString routeRowsCondition(const QString& table)
     case Scope::Notices:
         return ofConnections("seq_aviso", "ACQ_AVISO");
     case Scope::Persons:
-        return QStringLiteral("seq_pessoa in (select seq_pessoa_proprietario from movimento.ACQ_MATRICULA "
-                              "where %1) or seq_pessoa in (select seq_pessoa_entrega from "
-                              "movimento.ACQ_MATRICULA_ENTREGA where %1)")
-            .arg(kConnections);
+        return inEither(
+            QStringLiteral("seq_pessoa"),
+            QStringLiteral("select seq_pessoa_proprietario from movimento.ACQ_MATRICULA where %1")
+                .arg(kConnections),
+            QStringLiteral("select seq_pessoa_entrega from movimento.ACQ_MATRICULA_ENTREGA where %1")
+                .arg(kConnections),
+            backend);
     case Scope::Meters:
-        return QStringLiteral(
-                   "cod_hidrometro in (select cod_hidrometro from movimento.ACQ_MOVIMENTO "
-                   "where seq_roteiro = :roteiro and cod_referencia = :referencia) or "
-                   "cod_hidrometro in (select cod_hidrometro from movimento.ACQ_MATRICULA_HIDROMETRO "
-                   "where %1)")
-            .arg(kConnections);
+        return inEither(
+            QStringLiteral("cod_hidrometro"),
+            QStringLiteral("select cod_hidrometro from movimento.ACQ_MOVIMENTO "
+                           "where seq_roteiro = :roteiro and cod_referencia = :referencia"),
+            QStringLiteral("select cod_hidrometro from movimento.ACQ_MATRICULA_HIDROMETRO where %1")
+                .arg(kConnections),
+            backend);
     case Scope::Streets:
         return ofConnections("seq_logradouro", "ACQ_MATRICULA");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/connection_settings.h"
 #include "core/data/schema/table_definition.h"
 
 #include <QSqlDatabase>
@@ -29,7 +30,8 @@ void createCollectorTables(const QSqlDatabase& collector);
 // month: every per-connection table is cleared at each on-line load, so the
 // rows of those connections belong to that load whatever their own month
 // column says (history occurrences, second copies and debts carry older ones).
-// Throws LoaderError for a table without a rule.
-QString routeRowsCondition(const QString& table);
+// Written for the movement database's backend. Throws LoaderError for a
+// table without a rule.
+QString routeRowsCondition(const QString& table, data::Backend backend);
 
 } // namespace tarvelo::loader

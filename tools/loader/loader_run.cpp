@@ -134,6 +134,13 @@ QString buildCollectorFile(const LoaderArguments& a, const QProcessEnvironment& 
 
     MovementLink link(a, environment);
     link.begin();
+    // Each table is read for the route's few hundred connections out of the
+    // group's. With the movement tables just filled, PostgreSQL may find a
+    // scan of a whole table cheaper than a lookup per connection, and the
+    // load then grows with the square of the group: joins go by index here.
+    if (!link.isSqlite())
+        for (const char* join : {"hashjoin", "mergejoin"})
+            runSql(link.db(), QStringLiteral("set local enable_%1 = off").arg(QLatin1String(join)));
     lockSchedule(link, route);
     const QString markSent = QStringLiteral("update %1ACQ_GRUPO_FATURA_CRONOGRAMA set ind_enviado = 'S' "
                                             "where seq_roteiro = :roteiro and cod_referencia = :referencia");
@@ -158,7 +165,8 @@ QString buildCollectorFile(const LoaderArguments& a, const QProcessEnvironment& 
             if (isResultTable(table))
                 continue;
             const QStringList columns = table.columnNames();
-            const QString condition = routeRowsCondition(table.name);
+            const QString condition = routeRowsCondition(
+                table.name, link.isSqlite() ? data::Backend::Sqlite : data::Backend::Postgres);
             const qint64 rows =
                 copyRows(movement,
                          QStringLiteral("select %1 from movimento.%2%3")
