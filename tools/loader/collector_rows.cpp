@@ -14,8 +14,12 @@ namespace {
 
 // Few enough values per statement that parsing it stays cheap: SQLite looks
 // each placeholder up among those before it, so a statement's preparation
-// grows with the square of its values.
-constexpr int kValuesPerStatement = 120;
+// grows with the square of its values. A server parses them in one pass, and
+// each statement is a round trip there: it takes a route's rows in a few.
+int valuesPerStatement(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? 6000 : 120;
+}
 
 QVariant storable(const QVariant& value)
 {
@@ -34,7 +38,7 @@ RowBatch::RowBatch(const QSqlDatabase& db, const QString& table, const QStringLi
     : m_db(db)
     , m_table(table)
     , m_columns(columns)
-    , m_rowsPerStatement(std::max(1, kValuesPerStatement / std::max(1, int(columns.size()))))
+    , m_rowsPerStatement(std::max(1, valuesPerStatement(db) / std::max(1, int(columns.size()))))
 {
 }
 
