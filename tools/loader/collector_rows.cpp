@@ -18,7 +18,7 @@ namespace {
 // each statement is a round trip there: it takes a route's rows in a few.
 int valuesPerStatement(const QSqlDatabase& db)
 {
-    return db.driverName() == QLatin1String("QPSQL") ? 6000 : 120;
+    return db.driverName() == QLatin1String("QPSQL") ? 1000 : 120;
 }
 
 QVariant storable(const QVariant& value)
