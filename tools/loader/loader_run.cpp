@@ -165,8 +165,7 @@ QString buildCollectorFile(const LoaderArguments& a, const QProcessEnvironment& 
             if (isResultTable(table))
                 continue;
             const QStringList columns = table.columnNames();
-            const QString condition = routeRowsCondition(
-                table.name, link.isSqlite() ? data::Backend::Sqlite : data::Backend::Postgres);
+            const QString condition = routeRowsCondition(table.name, link.backend());
             const qint64 rows =
                 copyRows(movement,
                          QStringLiteral("select %1 from movimento.%2%3")

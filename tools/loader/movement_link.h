@@ -3,6 +3,8 @@
 #include "loader_arguments.h"
 #include "loader_sql.h"
 
+#include "core/data/connection_settings.h"
+
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
 
@@ -26,6 +28,7 @@ public:
 
     QSqlDatabase db() const { return m_connection->db(); }
     bool isSqlite() const { return m_sqlite; }
+    data::Backend backend() const { return m_sqlite ? data::Backend::Sqlite : data::Backend::Postgres; }
     // The movement database's file when it is SQLite, else empty.
     const QString& sqliteFile() const { return m_file; }
     // Another SQLite file reached under `schema` by this link's statements
