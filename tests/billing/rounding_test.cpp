@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
 namespace tarvelo::billing {
 namespace {
 
@@ -34,6 +39,36 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{2, 0.005, 0.01}, DecimalCase{2, 0.004, 0.0}, DecimalCase{2, 0.0001, 0.0},
                       DecimalCase{2, 0.0, 0.0}, DecimalCase{2, 123456789.125, 123456789.13},
                       DecimalCase{2, 1e20, 1e20}));
+
+// The quick way through whole units must give the very double (sign of zero
+// included) the digit-by-digit expansion gives: money-like values, values a
+// few steps of precision either side of each half, and every magnitude.
+TEST(ArredondarDecimais, GivesTheExpansionsResultBitForBit)
+{
+    std::mt19937_64 random(20261214);
+    std::uniform_int_distribution<int> cents(-2'000'000, 2'000'000);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-12, 16);
+    std::vector<double> values;
+    for (int i = 0; i < 20'000; ++i) {
+        const double half = (cents(random) + 0.5) / 100.0;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 2 * half));
+        values.push_back(half / 10.0);
+        values.push_back(half * 100.0);
+        values.push_back(cents(random) / 100.0 * 0.0365);
+        values.push_back(cents(random) * 7.0 / 30.0);
+        values.push_back(unit(random) * std::pow(10.0, exponent(random)));
+    }
+    for (int decimals = 0; decimals <= 4; ++decimals)
+        for (const double value : values) {
+            const double quick = ArredondarDecimais(decimals, value);
+            const double slow = ArredondarPelaExpansao(decimals, value);
+            ASSERT_EQ(std::memcmp(&quick, &slow, sizeof quick), 0)
+                << std::hexfloat << value << " to " << decimals << ": " << quick << " against " << slow;
+        }
+}
 
 struct IntegerCase {
     double value;

@@ -3,6 +3,7 @@
 // stop a return.
 
 #include "core/load/line_check_digit.h"
+#include "core/return/return_fields.h"
 #include "core/return/return_file_reader.h"
 #include "core/return/return_messages.h"
 #include "support/qt_printers.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -511,6 +514,31 @@ TEST_F(ReturnFileReaderTest, TheHandlerCanStopTheReturn)
     EXPECT_EQ(result.resultado.message,
               QStringLiteral("Erro em Registro A\rMatricula 1002 não pertence a este roteiro."));
     EXPECT_EQ(handler.as.size(), 1);
+}
+
+// Money is read as the text "<integer part>.<cents>" would be: the very same
+// double, the sign of a negative zero included.
+TEST(ParseMoney, GivesTheDoubleItsTextReadsAs)
+{
+    std::vector<std::pair<QByteArray, QByteArray>> fields = {
+        {"00000000000", "00"}, {"-0000000000", "50"}, {"00000000002", "67"}, {"00000000001", "5"},
+        {"99999999999", "99"}, {"-9999999999", "99"}, {"00000000000", "01"}, {"123", "456"}};
+    std::mt19937_64 random(20261214);
+    std::uniform_int_distribution<qint64> whole(-9'999'999'999, 99'999'999'999);
+    std::uniform_int_distribution<int> cents(0, 99);
+    for (int i = 0; i < 20'000; ++i)
+        fields.emplace_back(QByteArray::number(whole(random)),
+                            QByteArray::number(cents(random)).rightJustified(2, '0'));
+    for (const auto& [integerPart, cents] : fields) {
+        const std::optional<double> value = parseMoney(integerPart, cents);
+        ASSERT_TRUE(value) << integerPart.constData() << "." << cents.constData();
+        const double text = (integerPart + '.' + cents).toDouble();
+        EXPECT_EQ(std::memcmp(&*value, &text, sizeof text), 0)
+            << integerPart.constData() << "." << cents.constData() << ": " << *value;
+    }
+    EXPECT_FALSE(parseMoney("12a", "00"));
+    EXPECT_FALSE(parseMoney("12", "-1"));
+    EXPECT_FALSE(parseMoney("", "00"));
 }
 
 } // namespace

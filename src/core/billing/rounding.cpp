@@ -4,11 +4,48 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace tarvelo::billing {
 
+namespace {
+
+// The rounding through whole units of the kept place, where it must agree
+// with the decimal expansion's: away from a half unit by far more than the
+// error of the product and of the 18-digit expansion, both land in the same
+// whole count. A count below 2^53 over an exact power of ten divides to the
+// double nearest that decimal, as reading its text would. Near a half, and
+// for tiny or huge values, it declines and the expansion decides.
+std::optional<double> arredondarPorUnidades(int decimals, double value)
+{
+    static constexpr double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (decimals < 0 || decimals >= static_cast<int>(std::size(kPotencias)))
+        return std::nullopt;
+    const double escala = kPotencias[decimals];
+    const double unidades = std::fabs(value) * escala;
+    if (!(unidades >= 0.25 && unidades < 1e15))
+        return std::nullopt;
+    const double inteiras = std::floor(unidades);
+    const double fracao = unidades - inteiras;
+    if (std::fabs(fracao - 0.5) <= unidades * 1e-14)
+        return std::nullopt;
+    const double magnitude = (fracao > 0.5 ? inteiras + 1 : inteiras) / escala;
+    return value < 0 ? -magnitude : magnitude;
+}
+
+} // namespace
+
 double ArredondarDecimais(int decimals, double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return value;
+    if (const std::optional<double> rounded = arredondarPorUnidades(decimals, value))
+        return *rounded;
+    return ArredondarPelaExpansao(decimals, value);
+}
+
+double ArredondarPelaExpansao(int decimals, double value)
 {
     if (!std::isfinite(value) || value == 0.0)
         return value;

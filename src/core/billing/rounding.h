@@ -13,6 +13,10 @@ namespace tarvelo::billing {
 // while 2.675, stored as 2.67499999..., rounds to 2.67).
 double ArredondarDecimais(int decimals, double value);
 
+// The same rounding worked digit by digit on that expansion, the slow way
+// every value could take; ArredondarDecimais only takes it near a half.
+double ArredondarPelaExpansao(int decimals, double value);
+
 // `value` rounded to an integer, halves up (toward positive infinity):
 // 2.5 gives 3, -2.5 gives -2. Consumptions are rounded this way.
 qint64 Arredondar(double value);

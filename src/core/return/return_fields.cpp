@@ -1,5 +1,7 @@
 #include "return_fields.h"
 
+#include <iterator>
+
 namespace tarvelo::retorno {
 
 namespace {
@@ -61,8 +63,20 @@ std::optional<qint64> parseInteger(QByteArrayView field)
 
 std::optional<double> parseMoney(QByteArrayView integerPart, QByteArrayView cents)
 {
-    if (!parseInteger(integerPart) || !parseDigits(cents))
+    const std::optional<qint64> whole = parseInteger(integerPart);
+    const std::optional<qint64> fraction = parseDigits(cents);
+    if (!whole || !fraction)
         return std::nullopt;
+    // As one whole count of cents (below 2^53) over an exact power of ten, the
+    // division lands on the double nearest the decimal, as reading its text does.
+    static constexpr double kScale[] = {1e0, 1e1, 1e2};
+    const qint64 magnitude = *whole < 0 ? -*whole : *whole;
+    if (cents.size() < qsizetype(std::size(kScale)) && magnitude < 10'000'000'000'000) {
+        const double scale = kScale[cents.size()];
+        const double value =
+            (static_cast<double>(magnitude) * scale + static_cast<double>(*fraction)) / scale;
+        return integerPart.startsWith('-') ? -value : value;
+    }
     bool ok = false;
     const double value = (integerPart.toByteArray() + '.' + cents.toByteArray()).toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
