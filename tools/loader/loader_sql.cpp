@@ -1,11 +1,27 @@
 #include "loader_sql.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 
 #include <atomic>
 
 namespace tarvelo::loader {
+
+namespace {
+
+// Whether `sql` holds the placeholder `name` as a whole word (":grupo" is
+// not named by ":grupo_ant"). A run prepares hundreds of statements: a
+// pattern compiled for each value cost more than the statements' own work.
+bool namesPlaceholder(const QString& sql, const QString& name)
+{
+    for (qsizetype at = sql.indexOf(name); at >= 0; at = sql.indexOf(name, at + 1)) {
+        const qsizetype end = at + name.size();
+        if (end == sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantMap& values)
 {
@@ -22,7 +38,7 @@ QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantMap& 
         throw LoaderError(q.lastError().text());
     for (auto v = values.cbegin(); v != values.cend(); ++v) {
         // A value the text does not name is left out: the drivers refuse it.
-        if (sql.contains(QRegularExpression(QRegularExpression::escape(v.key()) + QStringLiteral("\\b"))))
+        if (namesPlaceholder(sql, v.key()))
             q.bindValue(v.key(), v.value());
     }
     if (!q.exec())
