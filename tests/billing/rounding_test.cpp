@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{2, 1e20, 1e20}));
 
 // The quick way through whole units must give the very double (sign of zero
-// included) the digit-by-digit expansion gives: money-like values, values a
-// few steps of precision either side of each half, and every magnitude.
+// included) the digit-by-digit expansion gives: money-like values, values one
+// step of precision either side of each half, and every magnitude.
 TEST(ArredondarDecimais, GivesTheExpansionsResultBitForBit)
 {
     std::mt19937_64 random(20261214);

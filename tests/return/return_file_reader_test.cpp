@@ -521,8 +521,9 @@ TEST_F(ReturnFileReaderTest, TheHandlerCanStopTheReturn)
 TEST(ParseMoney, GivesTheDoubleItsTextReadsAs)
 {
     std::vector<std::pair<QByteArray, QByteArray>> fields = {
-        {"00000000000", "00"}, {"-0000000000", "50"}, {"00000000002", "67"}, {"00000000001", "5"},
-        {"99999999999", "99"}, {"-9999999999", "99"}, {"00000000000", "01"}, {"123", "456"}};
+        {"00000000000", "00"}, {"-0000000000", "00"}, {"-0000000000", "50"},
+        {"00000000002", "67"}, {"00000000001", "5"},  {"99999999999", "99"},
+        {"-9999999999", "99"}, {"00000000000", "01"}, {"123", "456"}};
     std::mt19937_64 random(20261214);
     std::uniform_int_distribution<qint64> whole(-9'999'999'999, 99'999'999'999);
     std::uniform_int_distribution<int> cents(0, 99);

@@ -8,9 +8,9 @@ namespace tarvelo::loader {
 
 namespace {
 
-// Whether `sql` holds the placeholder `name` as a whole word (":grupo" is
-// not named by ":grupo_ant"). A run prepares hundreds of statements: a
-// pattern compiled for each value cost more than the statements' own work.
+// Whether `sql` holds the placeholder `name` as a whole word (":grupo_ant"
+// does not name ":grupo"). A run prepares hundreds of statements: a pattern
+// compiled for each of their values took a tenth of the tool's time.
 bool namesPlaceholder(const QString& sql, const QString& name)
 {
     for (qsizetype at = sql.indexOf(name); at >= 0; at = sql.indexOf(name, at + 1)) {

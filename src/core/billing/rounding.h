@@ -14,7 +14,8 @@ namespace tarvelo::billing {
 double ArredondarDecimais(int decimals, double value);
 
 // The same rounding worked digit by digit on that expansion, the slow way
-// every value could take; ArredondarDecimais only takes it near a half.
+// every value could take; ArredondarDecimais only takes it where its quicker
+// count could differ (near a half, for tiny and for huge values).
 double ArredondarPelaExpansao(int decimals, double value);
 
 // `value` rounded to an integer, halves up (toward positive infinity):

@@ -67,8 +67,9 @@ std::optional<double> parseMoney(QByteArrayView integerPart, QByteArrayView cent
     const std::optional<qint64> fraction = parseDigits(cents);
     if (!whole || !fraction)
         return std::nullopt;
-    // As one whole count of cents (below 2^53) over an exact power of ten, the
-    // division lands on the double nearest the decimal, as reading its text does.
+    // As one whole count of the last digit's unit (below 2^53) over an exact
+    // power of ten, the division lands on the double nearest the decimal, as
+    // reading its text does.
     static constexpr double kScale[] = {1e0, 1e1, 1e2};
     const qint64 magnitude = *whole < 0 ? -*whole : *whole;
     if (cents.size() < qsizetype(std::size(kScale)) && magnitude < 10'000'000'000'000) {
