@@ -139,6 +139,17 @@ TEST_F(SchemaUpgradeTest, OlderIndexesAreRebuiltInTheirNewShape)
     EXPECT_EQ(indexColumns(*db, QStringLiteral("ix_servicos_2")), "sr_grupo, sr_rota, sr_matricula");
 }
 
+// A database made before the results had their index by status gets it.
+TEST_F(SchemaUpgradeTest, ResultsGainTheirIndexByStatus)
+{
+    TestEnvironment environment;
+    auto db = environment.openDatabase();
+    upgradeSchema(*db, 5);
+    db->execute(QStringLiteral("drop index ix_descarga_3"));
+    upgradeSchema(*db);
+    EXPECT_EQ(indexColumns(*db, QStringLiteral("ix_descarga_3")), "dg_grupo, dg_rota, dg_status");
+}
+
 TEST_F(SchemaUpgradeTest, ExistingCommercialTablesAreLeftAlone)
 {
     TestEnvironment environment;

@@ -68,7 +68,11 @@ TableDefinition descarga()
         dg_motivo_nao_faturamento integer, dg_status integer, dg_agente integer)")
                                         .arg(perCategory("dg_consumo_faturado_", "integer default 0"),
                                              perCategory("dg_consumo_faturado_esg_", "integer default 0")));
-    t.indexes = {{"dg_grupo", "dg_rota", "dg_matricula"}, {"dg_grupo", "dg_matricula"}};
+    // The route's results by status: the critique and the completion look for
+    // a route's few connections in one state among its hundreds.
+    t.indexes = {{"dg_grupo", "dg_rota", "dg_matricula"},
+                 {"dg_grupo", "dg_matricula"},
+                 {"dg_grupo", "dg_rota", "dg_status"}};
     return t;
 }
 

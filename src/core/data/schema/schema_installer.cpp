@@ -66,6 +66,15 @@ void createMovementStandIn(Database& db)
     fillWhenEmpty(QStringLiteral("ACQ_CONTROLE_CONTADOR"), {"1, 1"});
 }
 
+// The indexes the tables declare that an earlier step did not create.
+void createMissingIndexes(Database& db, std::initializer_list<std::vector<TableDefinition>> families)
+{
+    for (const auto& family : families)
+        for (const TableDefinition& table : family)
+            for (const QString& statement : createIndexSql(table, db.dialect()))
+                db.execute(statement);
+}
+
 } // namespace
 
 const std::vector<SchemaStep>& schemaSteps()
@@ -83,11 +92,10 @@ const std::vector<SchemaStep>& schemaSteps()
          [](Database& db) {
              // The first index of `carga` gained the parent column: built again.
              db.execute(QStringLiteral("drop index if exists ix_carga_1"));
-             for (const auto& family : {routeTables(), referenceTables()})
-                 for (const TableDefinition& table : family)
-                     for (const QString& statement : createIndexSql(table, db.dialect()))
-                         db.execute(statement);
+             createMissingIndexes(db, {routeTables(), referenceTables()});
          }},
+        {6, "index that finds a route's results by status",
+         [](Database& db) { createMissingIndexes(db, {routeTables()}); }},
     };
     return steps;
 }
