@@ -46,6 +46,27 @@ TEST_F(DataLayerTest, DatesAreWrittenAndReadBackExactly)
     EXPECT_FALSE(read.toDateTime(0).isValid());
 }
 
+TEST(DateText, IsWhatQtsFormatWrites)
+{
+    const QDateTime values[] = {at(2026, 12, 1),
+                                at(1999, 12, 31, 23, 59, 59),
+                                at(2024, 2, 29, 12, 30, 5),
+                                at(1, 1, 1, 0, 0, 1),
+                                at(9999, 12, 31, 23, 59, 59),
+                                at(999, 7, 4, 9, 8, 7),
+                                at(10000, 1, 1, 10, 20),
+                                at(-5, 3, 2)};
+    for (const QDateTime& v : values) {
+        const QString qt = v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        EXPECT_EQ(dateTimeText(v), qt);
+        EXPECT_EQ(dateTimeToSql(v).toString(), qt);
+        EXPECT_EQ(dateToSql(v.date()).toString(),
+                  v.date().toString(QStringLiteral("yyyy-MM-dd")) + " 00:00:00");
+    }
+    EXPECT_TRUE(dateToSql(QDate()).isNull());
+    EXPECT_TRUE(dateTimeToSql(QDateTime()).isNull());
+}
+
 TEST_F(DataLayerTest, DialectDateArithmeticAgreesOnBothBackends)
 {
     exec("insert into roteiros (rt_grupo, rt_rota, rt_referencia, rt_data_carga) "
@@ -122,7 +143,7 @@ TEST_F(DataLayerTest, AQueryReadsValuesAsTheDriverDoesAndTakesNewValuesMidResult
 {
     exec("create table valores (k integer, i bigint, r double precision, t varchar(20))");
     exec("insert into valores (k, i, r, t) values (1, 9000000000, 2.5, 'texto'), (2, null, null, ''), "
-         "(3, -3, 0.1, null)");
+         "(3, -3, 0.1, null), (0, 1, 1, 'ção € \U0001D11E')");
     const QString sql = "select k, i, r, t, i * 2 as dobro, t || 'x' as junto from valores order by k";
     QSqlQuery driver(db().handle());
     ASSERT_TRUE(driver.exec(sql));
@@ -210,8 +231,8 @@ TEST_F(DataLayerTest, BulkInsertWritesFullAndPartialBatches)
 // back as they went in; a row the table refuses fails the whole batch.
 TEST_F(DataLayerTest, BulkInsertKeepsEveryCharacterAndRefusesBadRows)
 {
-    const QStringList texts{"tab\there", "line\nbreak", "cr\rx", "back\\slash",
-                            "\\N",       "ção € ü",     "",      "'; drop"};
+    const QStringList texts{"tab\there", "line\nbreak", "cr\rx",     "back\\slash", "\\N", "ção € ü",
+                            "",          "'; drop",     "\U0001D11E"};
     exec("delete from tabelas");
     {
         Transaction t(db());

@@ -1,6 +1,5 @@
 #include "sql_date.h"
 
-#include <cstdio>
 #include <optional>
 
 namespace tarvelo::data {
@@ -41,18 +40,41 @@ std::optional<QDateTime> fixedFormat(QStringView text)
         return std::nullopt;
     return QDateTime(date, time, Qt::UTC);
 }
+
+// Writes `value` as `count` digits, zero-padded, ending before `end`.
+void writeDigits(char16_t* end, int value, int count)
+{
+    for (int i = 0; i < count; ++i, value /= 10)
+        *--end = char16_t(u'0' + value % 10);
+}
+
+// 'YYYY-MM-DD HH:MM:SS' written digit by digit, for the same reason as
+// fixedFormat: a general formatter costs more than binding the value.
+QString fixedText(const QDate& date, const QTime& time)
+{
+    char16_t text[] = u"0000-00-00 00:00:00";
+    writeDigits(text + 4, date.year(), 4);
+    writeDigits(text + 7, date.month(), 2);
+    writeDigits(text + 10, date.day(), 2);
+    writeDigits(text + 13, time.hour(), 2);
+    writeDigits(text + 16, time.minute(), 2);
+    writeDigits(text + 19, time.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
+}
+
+bool writtenInFourDigits(const QDate& date)
+{
+    return date.year() >= 1 && date.year() <= 9999;
+}
+
 } // namespace
 
 QString dateTimeText(const QDateTime& value)
 {
     const QDate date = value.date();
-    if (!value.isValid() || date.year() < 1 || date.year() > 9999)
+    if (!value.isValid() || !writtenInFourDigits(date))
         return value.toString(kDateTimeFormat);
-    const QTime time = value.time();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(),
-                  time.hour(), time.minute(), time.second());
-    return QString::fromLatin1(text);
+    return fixedText(date, value.time());
 }
 
 QVariant dateTimeToSql(const QDateTime& value)
@@ -66,7 +88,9 @@ QVariant dateToSql(const QDate& value)
 {
     if (!value.isValid())
         return QVariant(QMetaType(QMetaType::QString));
-    return dateTimeText(QDateTime(value, QTime(0, 0), Qt::UTC));
+    if (!writtenInFourDigits(value))
+        return dateTimeText(QDateTime(value, QTime(0, 0), Qt::UTC));
+    return fixedText(value, QTime(0, 0));
 }
 
 QDateTime dateTimeFromSql(const QVariant& value)

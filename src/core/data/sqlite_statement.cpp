@@ -28,8 +28,10 @@ sqlite3* connectionOf(Database& db)
 }
 
 // Binds `v` as the Qt driver binds it, so a row reads back the same either
-// way. What SQLite reads from memory is kept in `kept`, which the statement
-// holds until the position is bound again, so SQLite need not copy it.
+// way; text goes as UTF-8, the database's own encoding, which Qt converts to
+// quicker than SQLite converts UTF-16. What SQLite reads from memory is kept
+// in `kept`, which the statement holds until the position is bound again, so
+// SQLite need not copy it.
 int bindValue(sqlite3_stmt* statement, int position, const QVariant& v, QVariant& kept)
 {
     if (isSqlNull(v))
@@ -50,21 +52,21 @@ int bindValue(sqlite3_stmt* statement, int position, const QVariant& v, QVariant
     case QMetaType::LongLong:
         return sqlite3_bind_int64(statement, position, v.toLongLong());
     case QMetaType::QString:
-        kept = v;
+        kept = static_cast<const QString*>(v.constData())->toUtf8();
         break;
     case QMetaType::QDateTime:
-        kept = v.toDateTime().toString(Qt::ISODateWithMs);
+        kept = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
         break;
     case QMetaType::QTime:
-        kept = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        kept = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).toUtf8();
         break;
     default:
-        kept = v.toString();
+        kept = v.toString().toUtf8();
         break;
     }
-    const auto* text = static_cast<const QString*>(kept.constData());
-    return sqlite3_bind_text16(statement, position, text->utf16(), static_cast<int>(text->size() * 2),
-                               SQLITE_STATIC);
+    const auto* text = static_cast<const QByteArray*>(kept.constData());
+    return sqlite3_bind_text(statement, position, text->constData(), static_cast<int>(text->size()),
+                             SQLITE_STATIC);
 }
 
 // The field type the driver gives a result column of this declared type.
@@ -211,8 +213,8 @@ QVariant SqliteStatement::value(int column) const
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
                           sqlite3_column_bytes(m_statement, column));
     default: {
-        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(m_statement, column));
-        return QString(text, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
     }
     }
 }
