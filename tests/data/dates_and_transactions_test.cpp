@@ -155,6 +155,9 @@ TEST_F(DataLayerTest, AQueryReadsValuesAsTheDriverDoesAndTakesNewValuesMidResult
             EXPECT_EQ(ours.value(c).typeId(), driver.value(c).typeId()) << "column " << c;
             EXPECT_EQ(ours.value(c), driver.value(c)) << "column " << c;
             EXPECT_EQ(ours.isNull(c), driver.isNull(c)) << "column " << c;
+            EXPECT_EQ(ours.toInt(c), driver.value(c).toInt()) << "column " << c;
+            EXPECT_EQ(ours.toInt64(c), driver.value(c).toLongLong()) << "column " << c;
+            EXPECT_EQ(ours.toDouble(c), driver.value(c).toDouble()) << "column " << c;
         }
     }
     EXPECT_FALSE(ours.next());

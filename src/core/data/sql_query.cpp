@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 #include <cctype>
+#include <limits>
 #include <stdexcept>
 
 namespace tarvelo::data {
@@ -103,6 +104,32 @@ bool SqlQuery::next()
 QVariant SqlQuery::value(int column) const
 {
     return m_sqlite ? m_sqlite->value(column) : m_query->value(column);
+}
+
+// An integer SQLite holds reads as the same number through the QVariant.
+std::optional<qint64> SqlQuery::sqliteInteger(int column) const
+{
+    return m_sqlite ? m_sqlite->integer(column) : std::nullopt;
+}
+
+int SqlQuery::toInt(int column) const
+{
+    const std::optional<qint64> i = sqliteInteger(column);
+    if (i && *i >= std::numeric_limits<int>::min() && *i <= std::numeric_limits<int>::max())
+        return int(*i);
+    return value(column).toInt();
+}
+
+qint64 SqlQuery::toInt64(int column) const
+{
+    const std::optional<qint64> i = sqliteInteger(column);
+    return i ? *i : value(column).toLongLong();
+}
+
+double SqlQuery::toDouble(int column) const
+{
+    const std::optional<qint64> i = sqliteInteger(column);
+    return i ? double(*i) : value(column).toDouble();
 }
 
 bool SqlQuery::isNull(int column) const

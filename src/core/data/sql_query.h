@@ -62,9 +62,9 @@ public:
 
     QVariant value(int column) const;
     bool isNull(int column) const;
-    int toInt(int column) const { return value(column).toInt(); }
-    qint64 toInt64(int column) const { return value(column).toLongLong(); }
-    double toDouble(int column) const { return value(column).toDouble(); }
+    int toInt(int column) const;
+    qint64 toInt64(int column) const;
+    double toDouble(int column) const;
     QString toText(int column) const { return value(column).toString(); }
     QDateTime toDateTime(int column) const;
     QDate toDate(int column) const;
@@ -95,6 +95,8 @@ public:
     QVariant scalar();
 
 private:
+    std::optional<qint64> sqliteInteger(int column) const;
+
     Database& m_db;
     QString m_sql;
     std::unique_ptr<SqliteStatement> m_sqlite; // on SQLite

@@ -219,6 +219,14 @@ QVariant SqliteStatement::value(int column) const
     }
 }
 
+std::optional<qint64> SqliteStatement::integer(int column) const
+{
+    if (!m_onRow || column < 0 || column >= sqlite3_column_count(m_statement) ||
+        sqlite3_column_type(m_statement, column) != SQLITE_INTEGER)
+        return std::nullopt;
+    return sqlite3_column_int64(m_statement, column);
+}
+
 bool SqliteStatement::isNull(int column) const
 {
     return !m_onRow || column < 0 || column >= sqlite3_column_count(m_statement) ||

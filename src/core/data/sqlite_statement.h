@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     // Throws DatabaseError when SQLite fails in the middle of the rows.
     bool next();
     QVariant value(int column) const;
+    // The value of a column SQLite holds as an integer, read without the
+    // QVariant value() builds: most of what a billing row holds.
+    std::optional<qint64> integer(int column) const;
     bool isNull(int column) const;
     int rowsAffected() const { return m_changes; }
     QSqlRecord record() const;
