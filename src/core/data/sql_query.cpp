@@ -106,7 +106,8 @@ QVariant SqlQuery::value(int column) const
     return m_sqlite ? m_sqlite->value(column) : m_query->value(column);
 }
 
-// An integer SQLite holds reads as the same number through the QVariant.
+// An integer SQLite holds, taken as it is: through the QVariant it would
+// read as the same number.
 std::optional<qint64> SqlQuery::sqliteInteger(int column) const
 {
     return m_sqlite ? m_sqlite->integer(column) : std::nullopt;

@@ -28,10 +28,10 @@ sqlite3* connectionOf(Database& db)
 }
 
 // Binds `v` as the Qt driver binds it, so a row reads back the same either
-// way; text goes as UTF-8, the database's own encoding, which Qt converts to
-// quicker than SQLite converts UTF-16. What SQLite reads from memory is kept
-// in `kept`, which the statement holds until the position is bound again, so
-// SQLite need not copy it.
+// way. Text goes as UTF-8, the database's own encoding: Qt converts to it
+// faster than SQLite converts from UTF-16. What SQLite reads from memory is
+// kept in `kept`, which the statement holds until the position is bound
+// again, so SQLite need not copy it.
 int bindValue(sqlite3_stmt* statement, int position, const QVariant& v, QVariant& kept)
 {
     if (isSqlNull(v))
