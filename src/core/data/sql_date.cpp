@@ -62,17 +62,12 @@ QString fixedText(const QDate& date, const QTime& time)
     return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
-bool writtenInFourDigits(const QDate& date)
-{
-    return date.year() >= 1 && date.year() <= 9999;
-}
-
 } // namespace
 
 QString dateTimeText(const QDateTime& value)
 {
     const QDate date = value.date();
-    if (!value.isValid() || !writtenInFourDigits(date))
+    if (!value.isValid() || date.year() < 1 || date.year() > 9999)
         return value.toString(kDateTimeFormat);
     return fixedText(date, value.time());
 }
@@ -88,9 +83,7 @@ QVariant dateToSql(const QDate& value)
 {
     if (!value.isValid())
         return QVariant(QMetaType(QMetaType::QString));
-    if (!writtenInFourDigits(value))
-        return dateTimeText(QDateTime(value, QTime(0, 0), Qt::UTC));
-    return fixedText(value, QTime(0, 0));
+    return dateTimeText(QDateTime(value, QTime(0, 0), Qt::UTC));
 }
 
 QDateTime dateTimeFromSql(const QVariant& value)

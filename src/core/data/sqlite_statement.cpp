@@ -51,16 +51,13 @@ int bindValue(sqlite3_stmt* statement, int position, const QVariant& v, QVariant
     case QMetaType::UInt:
     case QMetaType::LongLong:
         return sqlite3_bind_int64(statement, position, v.toLongLong());
-    case QMetaType::QString:
-        kept = static_cast<const QString*>(v.constData())->toUtf8();
-        break;
     case QMetaType::QDateTime:
         kept = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
         break;
     case QMetaType::QTime:
         kept = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).toUtf8();
         break;
-    default:
+    default: // text, and whatever else the driver would bind as its text
         kept = v.toString().toUtf8();
         break;
     }
