@@ -2,6 +2,7 @@
 #include "core/data/bulk_update.h"
 #include "core/data/database_error.h"
 #include "core/data/row_update.h"
+#include "core/data/sliced_transaction.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
@@ -134,6 +135,37 @@ TEST_F(DataLayerTest, AnInnerRollbackUndoesOnlyTheInnerWork)
     exec("insert into categorias (ct_codigo) values (3)");
     outer.commit();
     EXPECT_EQ(scalar("select sum(ct_codigo) from categorias").toInt(), 4);
+}
+
+// A batch committed in slices: a slice whose time is spent commits at its
+// unit's end; the open one is rolled back when the guard goes without a
+// commit, and the slices before it stay.
+TEST_F(DataLayerTest, ASlicedTransactionCommitsSpentSlicesAndRollsBackTheOpenOne)
+{
+    using namespace std::chrono_literals;
+    const auto unit = [this](SlicedTransaction& t, int codigo) {
+        t.beginUnit();
+        exec(QStringLiteral("insert into categorias (ct_codigo) values (%1)").arg(codigo));
+        return t.endUnit();
+    };
+    {
+        SlicedTransaction spent(db(), 0ms);
+        EXPECT_TRUE(unit(spent, 1));
+        EXPECT_TRUE(unit(spent, 2));
+    }
+    {
+        SlicedTransaction open(db(), 1h);
+        EXPECT_FALSE(unit(open, 3));
+        EXPECT_FALSE(unit(open, 4));
+    }
+    EXPECT_EQ(scalar("select sum(ct_codigo) from categorias").toInt(), 3);
+    {
+        SlicedTransaction open(db(), 1h);
+        unit(open, 5);
+        unit(open, 6);
+        open.commit();
+    }
+    EXPECT_EQ(scalar("select sum(ct_codigo) from categorias").toInt(), 14);
 }
 
 // A query reads values back as the Qt driver reads them (the same type and

@@ -5,6 +5,7 @@
 #include "core/billing/connection_query.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/sliced_transaction.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
 #include "core/lifecycle/status_codes.h"
@@ -165,6 +166,19 @@ QString naoMaisEmCritica(int matricula)
     return QStringLiteral("A ligação %1 não está mais em crítica.").arg(matricula);
 }
 
+// A batch's routes commit together for this long before the next commit:
+// short enough that another workstation waiting for a row of them does not
+// notice, long enough that the disk is not synced after every route.
+constexpr std::chrono::milliseconds kFatiaDoLote{500};
+
+void somarFatia(ResultadoLote& lote, ResultadoLote& fatia)
+{
+    lote.gravadas += fatia.gravadas;
+    lote.deixadas += fatia.deixadas;
+    lote.roteirosConcluidos += fatia.roteirosConcluidos;
+    fatia = {};
+}
+
 } // namespace
 
 SessaoCritica::SessaoCritica(data::Database& db, app::Operador operador)
@@ -241,9 +255,10 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
             progress->begin(int(rotas.size()), QStringLiteral("Crítica em lote do grupo %1").arg(grupo));
         // The group data does not change within a batch: one engine serves it all.
         billing::BillingEngine engine(db);
+        data::SlicedTransaction transacao(db, kFatiaDoLote);
+        ResultadoLote naFatia; // what the routes not yet committed did
         for (int r : rotas) {
-            // A route is one transaction: its critiques commit together.
-            data::Transaction transaction(db);
+            transacao.beginUnit();
             int gravadas = 0;
             const std::vector<ItemCritica> itens = ListaCritica(db, grupo, r);
             const auto daRota = LigacoesRelacionadasDaRota(db, grupo, r, itens);
@@ -267,7 +282,7 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
                             ? MontarCritica(l, decisao, std::get<billing::ConsumoMedido>(valores))
                             : std::variant<Critica, Recusa>(std::get<Recusa>(valores));
                     if (!std::holds_alternative<Critica>(montada)) {
-                        ++lote.deixadas; // needs the operator: a reading to type
+                        ++naFatia.deixadas; // needs the operator: a reading to type
                         continue;
                     }
                     const Critica& critica = std::get<Critica>(montada);
@@ -290,12 +305,15 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
                 inTransaction::RegistrarCriticas(db, registros);
             }
             if (gravadas > 0 && inTransaction::ConcluirRoteiro(db, grupo, r))
-                ++lote.roteirosConcluidos;
-            lote.gravadas += gravadas;
-            transaction.commit();
+                ++naFatia.roteirosConcluidos;
+            naFatia.gravadas += gravadas;
+            if (transacao.endUnit())
+                somarFatia(lote, naFatia);
             if (progress)
                 progress->advance(1);
         }
+        transacao.commit();
+        somarFatia(lote, naFatia);
         lote.resultado = data::OperationResult::success(ResumoLote(lote));
     } catch (const data::DatabaseError& e) {
         lote.resultado = data::OperationResult::failure(app::unexpectedError(kOndeCritica, e));

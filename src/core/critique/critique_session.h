@@ -66,7 +66,8 @@ private:
 // The batch mode: every connection of the route (or of the group's routes in
 // critique) whose initial proposal needs no operator is critiqued as
 // proposed; those that need a new reading typed are left for the operator.
-// Each route is one transaction.
+// Each route commits whole, a few routes at a time; the counts are of the
+// committed routes, so after a failure they tell what stays done.
 struct ResultadoLote {
     data::OperationResult resultado;
     int gravadas = 0;
