@@ -307,16 +307,7 @@ TEST_F(ReceptionTest, AFailureInTheMiddleOfTheCopyLeavesTheEarlierCycleUntouched
     data::SqlQuery due(db(), "update pentora.IDA_LIGACOES set data_vencimento = :d");
     due.bind(":d", next.addDays(20)).exec();
     // The tariffs come late in the copy: make their insert fail.
-    if (db().backend() == data::Backend::Sqlite) {
-        exec("create trigger forced_failure before insert on tarifas begin select raise(abort, 'falha "
-             "forçada'); end");
-    } else {
-        exec("create function forced_failure() returns trigger as $$ begin raise exception 'falha forçada'; "
-             "end $$ "
-             "language plpgsql");
-        exec("create trigger forced_failure before insert on tarifas for each row execute function "
-             "forced_failure()");
-    }
+    failInsertsInto("tarifas");
 
     const data::OperationResult result = receive();
     EXPECT_FALSE(result.ok);

@@ -137,15 +137,7 @@ TEST_F(TransmissionTest, AnUndoIsRefusedOnceTheCommercialSystemProcessedTheRoute
 
 TEST_F(TransmissionTest, AFailureLeavesNothingOfTheRouteInTheReturnTables)
 {
-    if (db().backend() == data::Backend::Sqlite) {
-        exec("create trigger pentora.forced_failure before insert on VOLTA_LEITURA begin select raise(abort, "
-             "'falha'); end");
-    } else {
-        exec("create function forced_failure() returns trigger as $$ begin raise exception 'falha'; end $$ "
-             "language plpgsql");
-        exec("create trigger forced_failure before insert on pentora.VOLTA_LEITURA for each row "
-             "execute function forced_failure()");
-    }
+    failInsertsInto("pentora.VOLTA_LEITURA");
     const data::OperationResult result = Transmitir(db(), kGrupo, 1);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(

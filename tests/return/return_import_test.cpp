@@ -88,14 +88,14 @@ protected:
     // Writes a return file of these record lines after the header, closed by
     // its "9" record unless `totals` is false; `name` in the test folder.
     QString lines(const QList<QByteArray>& records, bool totals = true,
-                  const QByteArray& headerReference = {}, const QString& name = {})
+                  const QByteArray& headerReference = {}, const QString& name = {}, int rota = 1)
     {
         const QString path = folder.filePath(name.isEmpty() ? QString("DES-%1.mcp").arg(++files) : name);
         load::CollectorFileOutput out(path);
         EXPECT_TRUE(out.open());
         out.writeLine(simulator::TextoCabecalhoRetorno(
             kGrupo, headerReference.isEmpty() ? referencia.toString("yyyyMM").toLatin1() : headerReference,
-            77, 1, QDateTime(referencia.addDays(6), QTime(18, 0), Qt::UTC)));
+            77, rota, QDateTime(referencia.addDays(6), QTime(18, 0), Qt::UTC)));
         for (const QByteArray& record : records)
             out.writeLine(record);
         if (totals)
@@ -114,6 +114,9 @@ protected:
     {
         return scalar(QString("select %1 from descarga where dg_matricula = %2").arg(column).arg(matricula));
     }
+
+    int firstOfRouteTwo() { return scalar("select min(cg_matricula) from carga where cg_rota = 2").toInt(); }
+    void expectOnlyRouteTwoUndone(const QList<QByteArray>& routeTwoRecords);
 
     QTemporaryDir folder;
     int files = 0;
@@ -335,6 +338,52 @@ TEST_F(ReturnImportTest, TheReturnFolderMatchesNamesWithoutCaseAndKeepsFilesInIt
     EXPECT_EQ(result.importados, 1);
     EXPECT_EQ(QDir(returnFolder + "/Backup/" + referencia.toString("yyyyMM")).entryList(QDir::Files),
               QStringList{"des03001.mcp"});
+}
+
+// Returns routes 1 and 2 in one run, route 2's file holding these records
+// and failing: its own work alone is undone and its file stays; route 1
+// stays returned, its file in the backup.
+void ReturnImportTest::expectOnlyRouteTwoUndone(const QList<QByteArray>& routeTwoRecords)
+{
+    exec("update roteiros set rt_ind_leitura = 2 where rt_rota = 2");
+    const QString returnFolder = folder.filePath("Retorno");
+    QDir().mkpath(returnFolder);
+    lines({simulator::TextoRegistroA(concluded(connections[0]))}, true, {}, "Retorno/DES03001.mcp");
+    const QString failing = lines(routeTwoRecords, true, {}, "Retorno/DES03002.mcp", 2);
+
+    ReturnFolderOptions options;
+    options.pastaRetorno = returnFolder;
+    const ReturnFolderResult result = ProcessarRetornos(db(), options, prompter);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.importados, 1);
+    EXPECT_EQ(prompter.messages().size(), 2) << prompter.messages().join(" | ").toStdString();
+    EXPECT_TRUE(prompter.messages().value(0).startsWith("Arquivo DES03002.mcp (Grupo 03   -   Rota 002"));
+    EXPECT_EQ(scalar("select rt_ind_leitura from roteiros where rt_rota = 2").toInt(), 2);
+    EXPECT_EQ(scalar("select count(*) from descarga where dg_rota = 2").toInt(), 0);
+    EXPECT_TRUE(QFile::exists(failing));
+    EXPECT_GE(routeStatus(), 3);
+    EXPECT_GT(scalar("select count(*) from descarga where dg_rota = 1").toInt(), 0);
+    EXPECT_EQ(QDir(returnFolder + "/Backup/" + referencia.toString("yyyyMM")).entryList(QDir::Files),
+              QStringList{"DES03001.mcp"});
+}
+
+TEST_F(ReturnImportTest, ARefusedFileUndoesOnlyItsRouteAndTheRoutesBeforeItStay)
+{
+    // The second record belongs to route 1.
+    expectOnlyRouteTwoUndone({simulator::TextoRegistroA(concluded(firstOfRouteTwo())),
+                              simulator::TextoRegistroA(concluded(connections[1]))});
+}
+
+TEST_F(ReturnImportTest, ADatabaseErrorUndoesOnlyItsRouteAndTheRoutesBeforeItStay)
+{
+    RegistroB change;
+    change.matricula = firstOfRouteTwo();
+    change.agente = 12;
+    change.dataHora = QDateTime(referencia.addDays(5), QTime(10, 0), Qt::UTC);
+    change.alteracoes = {{7, "NOME NOVO"}};
+    failInsertsInto("descarga_alteracoes"); // route 1 brings no change to store
+    expectOnlyRouteTwoUndone(
+        {simulator::TextoRegistroA(concluded(change.matricula)), simulator::TextoRegistroB(change)});
 }
 
 TEST_F(ReturnImportTest, AConnectionWithoutDwellingUnitsStopsTheImportNamingIt)

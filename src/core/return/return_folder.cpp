@@ -4,6 +4,7 @@
 #include "core/app/path_resolver.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/sliced_transaction.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
 #include "core/lifecycle/route_lifecycle.h"
@@ -26,6 +27,11 @@ namespace tarvelo::retorno {
 using data::OperationResult;
 
 namespace {
+
+// The returned routes commit together for this long before the next commit,
+// so the disk is not synced after every route and other workstations hardly
+// wait for the routes being returned.
+constexpr std::chrono::milliseconds kFatiaDoRetorno{500};
 
 // The routes at the operation's status, in the order they are processed.
 std::vector<RouteReturn> routes(data::Database& db, data::RouteOperation operation)
@@ -179,47 +185,69 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
         result.ok = false;
         return result;
     }
-    QSet<QString> taken;
-    for (;;) {
-        std::optional<RouteReturn> next;
-        try {
-            next = nextPending(db, options, taken);
-        } catch (const data::DatabaseError& e) {
-            prompter.error(erroRetorno(e));
-            result.ok = false;
-            return result;
-        }
-        if (!next)
-            return result;
-        taken.insert(next->arquivo);
-
-        const ReturnImportResult imported = ImportarRetorno(
-            db, {next->grupo, next->rota, next->arquivo, options.usuarioEspecial}, progress, &prompter);
-        if (!imported.resultado.ok) {
-            if (imported.falha != ReturnFailure::Reference) {
-                // The import stored nothing, so there is nothing to undo; the file stays.
-                prompter.error(QStringLiteral("Arquivo %1 (%2):\r")
-                                   .arg(QFileInfo(next->arquivo).fileName(), linhaDoRoteiro(*next)) +
-                               imported.resultado.message);
-                prompter.error(kMsgTentarRetorno);
-                result.ok = false;
-                if (options.aposCadaArquivo)
-                    options.aposCadaArquivo();
-                return result;
-            }
-            prompter.error(kMsgReferenciaAnterior);
-        } else {
-            ++result.importados;
-            result.rotas.push_back(*next);
-        }
-        if (parseReferenceMonth(imported.referencia.toLatin1()))
-            result.backups << next->arquivo + QStringLiteral(" -> ") +
-                                  backupOf(options.pastaRetorno, next->arquivo, imported.referencia);
+    // The file of an imported route moves only once its route is
+    // committed, so a run cut short leaves it in the folder to try again.
+    const auto arquivar = [&](const QString& arquivo, const QString& referencia) {
+        if (parseReferenceMonth(referencia.toLatin1()))
+            result.backups << arquivo + QStringLiteral(" -> ") +
+                                  backupOf(options.pastaRetorno, arquivo, referencia);
         if (options.moverArquivos)
-            backup(options.pastaRetorno, next->arquivo, imported.referencia, prompter);
-        if (options.aposCadaArquivo)
-            options.aposCadaArquivo();
+            backup(options.pastaRetorno, arquivo, referencia, prompter);
+    };
+    data::SlicedTransaction transacao(db, kFatiaDoRetorno);
+    std::vector<std::pair<RouteReturn, QString>> naFatia; // imported, uncommitted, with their references
+    const auto fatiaGravada = [&] {
+        for (const auto& [rota, referencia] : naFatia) {
+            ++result.importados;
+            result.rotas.push_back(rota);
+            arquivar(rota.arquivo, referencia);
+        }
+        naFatia.clear();
+    };
+    QSet<QString> taken;
+    try {
+        for (;;) {
+            const std::optional<RouteReturn> next = nextPending(db, options, taken);
+            if (!next)
+                break;
+            taken.insert(next->arquivo);
+
+            transacao.beginUnit();
+            const ReturnImportResult imported = ImportarRetorno(
+                db, {next->grupo, next->rota, next->arquivo, options.usuarioEspecial}, progress, &prompter);
+            if (imported.resultado.ok) {
+                naFatia.emplace_back(*next, imported.referencia);
+                if (transacao.endUnit())
+                    fatiaGravada();
+            } else {
+                // The routes before it stay returned, committed before a
+                // message box can keep other workstations waiting.
+                transacao.commit();
+                fatiaGravada();
+                if (imported.falha != ReturnFailure::Reference) {
+                    // The import stored nothing, so there is nothing to undo; the file stays.
+                    prompter.error(QStringLiteral("Arquivo %1 (%2):\r")
+                                       .arg(QFileInfo(next->arquivo).fileName(), linhaDoRoteiro(*next)) +
+                                   imported.resultado.message);
+                    prompter.error(kMsgTentarRetorno);
+                    result.ok = false;
+                    if (options.aposCadaArquivo)
+                        options.aposCadaArquivo();
+                    return result;
+                }
+                prompter.error(kMsgReferenciaAnterior);
+                arquivar(next->arquivo, imported.referencia);
+            }
+            if (options.aposCadaArquivo)
+                options.aposCadaArquivo();
+        }
+        transacao.commit();
+        fatiaGravada();
+    } catch (const data::DatabaseError& e) {
+        prompter.error(erroRetorno(e));
+        result.ok = false;
     }
+    return result;
 }
 
 QString resumoRetorno(const ReturnFolderResult& result)

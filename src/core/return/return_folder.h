@@ -62,8 +62,9 @@ QString resumoRetorno(const ReturnFolderResult& result);
 // The return window's processing: imports the pending files one after the
 // other in reference, group and route order; a file of an earlier reference
 // is not imported and goes to its backup; every processed file is moved to
-// the backup folder of its header's reference. The first failed import stops
-// the processing; its file stays. Every message goes through the prompter as
+// the backup folder of its header's reference once its route is committed
+// (routes commit a few at a time). The first failed import stops the
+// processing; the routes before it stay returned, its file stays. Every message goes through the prompter as
 // the window shows it; each file is taken at most once per run.
 ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptions& options,
                                      data::Prompter& prompter, data::ProgressSink* progress = nullptr);
