@@ -129,22 +129,21 @@ void DatabaseTest::exec(const QString& sql)
     m_db->execute(sql);
 }
 
-void DatabaseTest::failInsertsInto(const QString& table, const QString& when)
+void DatabaseTest::failInsertsInto(const QString& table)
 {
-    const QString condition = when.isEmpty() ? QString() : QStringLiteral(" when (%1)").arg(when);
     if (m_db->backend() == data::Backend::Sqlite) {
         // SQLite puts the trigger in its table's schema and names the table bare.
         const qsizetype dot = table.indexOf(QLatin1Char('.'));
-        exec(QStringLiteral("create trigger %1forced_failure before insert on %2%3 "
+        exec(QStringLiteral("create trigger %1forced_failure before insert on %2 "
                             "begin select raise(abort, 'falha forçada'); end")
-                 .arg(table.left(dot + 1), table.mid(dot + 1), condition));
+                 .arg(table.left(dot + 1), table.mid(dot + 1)));
         return;
     }
     exec("create or replace function forced_failure() returns trigger as $$ "
          "begin raise exception 'falha forçada'; end $$ language plpgsql");
-    exec(QStringLiteral("create trigger forced_failure before insert on %1 for each row%2 "
+    exec(QStringLiteral("create trigger forced_failure before insert on %1 for each row "
                         "execute function forced_failure()")
-             .arg(table, condition));
+             .arg(table));
 }
 
 QVariant DatabaseTest::scalar(const QString& sql)

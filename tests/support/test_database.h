@@ -59,11 +59,10 @@ protected:
     void exec(const QString& sql);
     // First column of the first row.
     QVariant scalar(const QString& sql);
-    // Makes every insert into `table` ("schema.table" outside the main one),
-    // or those whose row meets `when` ("new.column = 2"), fail with an error
-    // of the database's own, as a full disk or a lost server would, to see
-    // what an operation failing midway leaves.
-    void failInsertsInto(const QString& table, const QString& when = {});
+    // Makes every insert into `table` ("schema.table" outside the main one)
+    // fail with an error of the database's own, as a full disk or a lost
+    // server would, to see what an operation failing midway leaves.
+    void failInsertsInto(const QString& table);
 
 private:
     std::unique_ptr<TestEnvironment> m_environment;

@@ -64,8 +64,9 @@ QString resumoRetorno(const ReturnFolderResult& result);
 // is not imported and goes to its backup; every processed file is moved to
 // the backup folder of its header's reference once its route is committed
 // (routes commit a few at a time). The first failed import stops the
-// processing; the routes before it stay returned, its file stays. Every message goes through the prompter as
-// the window shows it; each file is taken at most once per run.
+// processing; the routes before it stay returned, its file stays. Every
+// message goes through the prompter as the window shows it; each file is
+// taken at most once per run.
 ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptions& options,
                                      data::Prompter& prompter, data::ProgressSink* progress = nullptr);
 
