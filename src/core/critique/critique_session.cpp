@@ -166,11 +166,6 @@ QString naoMaisEmCritica(int matricula)
     return QStringLiteral("A ligação %1 não está mais em crítica.").arg(matricula);
 }
 
-// A batch's routes commit together for this long before the next commit:
-// short enough that another workstation waiting for a row of them does not
-// notice, long enough that the disk is not synced after every route.
-constexpr std::chrono::milliseconds kFatiaDoLote{500};
-
 void somarFatia(ResultadoLote& lote, ResultadoLote& fatia)
 {
     lote.gravadas += fatia.gravadas;
@@ -255,7 +250,7 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
             progress->begin(int(rotas.size()), QStringLiteral("Crítica em lote do grupo %1").arg(grupo));
         // The group data does not change within a batch: one engine serves it all.
         billing::BillingEngine engine(db);
-        data::SlicedTransaction transacao(db, kFatiaDoLote);
+        data::SlicedTransaction transacao(db, data::SlicedTransaction::kRouteBatchSlice);
         ResultadoLote naFatia; // what the routes not yet committed did
         for (int r : rotas) {
             transacao.beginUnit();

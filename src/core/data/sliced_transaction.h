@@ -18,6 +18,11 @@ class Database;
 // slice back; the slices before it stay committed.
 class SlicedTransaction {
 public:
+    // What the route-by-route batches use: short enough that a workstation
+    // waiting for one of their rows hardly notices, long enough that the
+    // disk is not synced after every route.
+    static constexpr std::chrono::milliseconds kRouteBatchSlice{500};
+
     SlicedTransaction(Database& db, std::chrono::milliseconds slice);
 
     // Before each unit: opens a transaction unless one is open.

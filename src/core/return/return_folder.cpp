@@ -28,11 +28,6 @@ using data::OperationResult;
 
 namespace {
 
-// The returned routes commit together for this long before the next commit,
-// so the disk is not synced after every route and other workstations hardly
-// wait for the routes being returned.
-constexpr std::chrono::milliseconds kFatiaDoRetorno{500};
-
 // The routes at the operation's status, in the order they are processed.
 std::vector<RouteReturn> routes(data::Database& db, data::RouteOperation operation)
 {
@@ -194,7 +189,7 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
         if (options.moverArquivos)
             backup(options.pastaRetorno, arquivo, referencia, prompter);
     };
-    data::SlicedTransaction transacao(db, kFatiaDoRetorno);
+    data::SlicedTransaction transacao(db, data::SlicedTransaction::kRouteBatchSlice);
     std::vector<std::pair<RouteReturn, QString>> naFatia; // imported, uncommitted, with their references
     const auto fatiaGravada = [&] {
         for (const auto& [rota, referencia] : naFatia) {
