@@ -1,6 +1,7 @@
 #include "core/data/bulk_insert.h"
 #include "core/data/bulk_update.h"
 #include "core/data/database_error.h"
+#include "core/data/planner_statistics.h"
 #include "core/data/row_update.h"
 #include "core/data/sliced_transaction.h"
 #include "core/data/sql_date.h"
@@ -166,6 +167,31 @@ TEST_F(DataLayerTest, ASlicedTransactionCommitsSpentSlicesAndRollsBackTheOpenOne
         open.commit();
     }
     EXPECT_EQ(scalar("select sum(ct_codigo) from categorias").toInt(), 14);
+}
+
+// A table grown route by route is measured from a small sample, and the
+// statements after the measure, in the same transaction, keep the server's
+// own sample; a table filled anew is measured in full.
+TEST_F(DataLayerTest, AGrownTableIsMeasuredFromASmallSampleAndTheServerSampleComesBack)
+{
+    if (db().backend() != Backend::Postgres)
+        GTEST_SKIP() << "SQLite keeps no planner statistics";
+    exec("create table medida (k integer, v integer)");
+    const auto boundsOfK = [this] {
+        return scalar("select coalesce(array_length(histogram_bounds, 1), 0) from pg_stats "
+                      "where tablename = 'medida' and attname = 'k'")
+            .toInt();
+    };
+    Transaction transaction(db());
+    const QString before = scalar("select current_setting('default_statistics_target')").toString();
+    exec("insert into medida select g, g % 7 from generate_series(1, 20000) as g");
+    refreshStatistics(db(), {"medida"}, StatisticsRefresh::WhenGrown);
+    EXPECT_DOUBLE_EQ(scalar("select reltuples from pg_class where relname = 'medida'").toDouble(), 20000);
+    EXPECT_LE(boundsOfK(), 11);
+    EXPECT_EQ(scalar("select current_setting('default_statistics_target')").toString(), before);
+    refreshStatistics(db(), {"medida"}, StatisticsRefresh::Always);
+    EXPECT_GT(boundsOfK(), 11);
+    transaction.commit();
 }
 
 // A query reads values back as the Qt driver reads them (the same type and

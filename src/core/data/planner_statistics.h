@@ -8,7 +8,8 @@ class Database;
 
 enum class StatisticsRefresh {
     Always,    // the tables' contents were just replaced or emptied in bulk
-    WhenGrown, // rows were added: only tables never measured, or grown to twice their measured size
+    WhenGrown, // rows were added: only tables never measured, or grown to twice their measured size,
+               // from a small sample
 };
 
 // Brings PostgreSQL's planner statistics of `tables` up to date (ANALYZE,
