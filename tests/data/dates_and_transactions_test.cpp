@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -90,6 +92,23 @@ TEST_F(DataLayerTest, DialectDateArithmeticAgreesOnBothBackends)
     const QDateTime local(QDate::currentDate(), QTime::currentTime(), Qt::UTC);
     EXPECT_LT(qAbs(now.toDateTime(0).secsTo(local)), 60);
     EXPECT_EQ(now.toDateTime(1).time(), QTime(0, 0));
+}
+
+// One statement serves lists of any length, the empty one included, and
+// each value comes back as the integer it was.
+TEST_F(DataLayerTest, AnIntegerListIsATableOfItsValues)
+{
+    const Dialect& d = db().dialect();
+    SqlQuery q(db(), QStringLiteral("select n from %1 order by n").arg(d.integerList(":lista")));
+    for (const std::vector<int>& lista : {std::vector<int>{}, {7}, {3, -1, 2147483647, 3}}) {
+        q.bind(":lista", d.integerListValue(lista)).exec();
+        std::vector<int> lidos;
+        while (q.next())
+            lidos.push_back(q.toInt(0));
+        std::vector<int> esperados = lista;
+        std::sort(esperados.begin(), esperados.end());
+        EXPECT_EQ(lidos, esperados);
+    }
 }
 
 TEST_F(DataLayerTest, ATransactionLeftWithoutCommitLeavesNothing)

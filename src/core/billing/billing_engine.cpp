@@ -101,6 +101,7 @@ struct BillingEngine::Statements {
                             "from historico_consumo where hc_grupo = :grupo and hc_matricula = :matricula "
                             "order by hc_sequencia"))
         , historicoRota(db, sqlHistoricoRota())
+        , historicoLista(db, sqlHistoricoLista(db.dialect()))
         , descarga(db, kDescarga,
                    {QStringLiteral("dg_grupo"), QStringLiteral("dg_rota"), QStringLiteral("dg_matricula")})
         , report(db)
@@ -115,6 +116,7 @@ struct BillingEngine::Statements {
     data::SqlQuery servicos;
     data::SqlQuery historico;
     data::SqlQuery historicoRota;
+    data::SqlQuery historicoLista;
     data::BulkUpdate descarga;
     ReportContaWriter report;
 };
@@ -198,31 +200,39 @@ void BillingEngine::guardarRota(int grupo, int rota)
     m_sql->report.juntar();
 }
 
-void BillingEngine::lerRota(data::SqlQuery& q, int grupo, int rota)
+std::vector<int> BillingEngine::lerLigacoes(data::SqlQuery& q, int grupo, int rota)
 {
     q.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
         .bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
         .exec();
+    std::vector<int> matriculas;
     while (q.next()) {
         Ligacao l = lerLigacao(q);
-        const int matricula = l.matricula;
-        m_lidas.try_emplace(matricula, std::move(l));
+        matriculas.push_back(l.matricula);
+        m_lidas.try_emplace(l.matricula, std::move(l));
     }
-    LerHistoricos(grupo, rota);
+    return matriculas;
 }
 
 void BillingEngine::LerRota(int grupo, int rota)
 {
     guardarRota(grupo, rota);
-    lerRota(m_sql->rota, grupo, rota);
+    lerLigacoes(m_sql->rota, grupo, rota);
+    LerHistoricos(grupo, rota);
 }
 
 void BillingEngine::GuardarRota(int grupo, int rota)
 {
     guardarRota(grupo, rota);
     m_sql->rotaEmCritica.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica);
-    lerRota(m_sql->rotaEmCritica, grupo, rota);
+    const std::vector<int> lidas = lerLigacoes(m_sql->rotaEmCritica, grupo, rota);
+    // The history of the connections just read, by their numbers: choosing
+    // them again would cost as much as the read itself.
+    data::SqlQuery& h = m_sql->historicoLista;
+    h.bind(QStringLiteral(":grupo"), grupo)
+        .bind(QStringLiteral(":lista"), m_db.dialect().integerListValue(lidas));
+    guardarHistoricos(h.exec(), grupo, rota);
 }
 
 void BillingEngine::GravarLigacao(int matricula)
@@ -250,14 +260,18 @@ std::optional<double> BillingEngine::ValorContaGerado(int matricula) const
 
 void BillingEngine::LerHistoricos(int grupo, int rota)
 {
-    m_historicosDaRota = {grupo, rota};
-    m_historicos.clear();
     data::SqlQuery& h = m_sql->historicoRota;
     h.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
         .bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
-        .bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica)
-        .exec();
+        .bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica);
+    guardarHistoricos(h.exec(), grupo, rota);
+}
+
+void BillingEngine::guardarHistoricos(data::SqlQuery& h, int grupo, int rota)
+{
+    m_historicosDaRota = {grupo, rota};
+    m_historicos.clear();
     while (h.next()) {
         std::vector<HistoricoConsumo>& historico = m_historicos[h.toInt(0)];
         if (!h.isNull(1))

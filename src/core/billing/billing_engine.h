@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tarvelo::data {
 class Database;
@@ -103,8 +104,10 @@ private:
 
     // Starts keeping the route's results, writing those of the one before.
     void guardarRota(int grupo, int rota);
-    // Reads a route's connections (a sqlRota-like query) and their history.
-    void lerRota(data::SqlQuery& query, int grupo, int rota);
+    // Reads a route's connections (a sqlRota-like query); their numbers, in order.
+    std::vector<int> lerLigacoes(data::SqlQuery& query, int grupo, int rota);
+    // Keeps the history an executed history query (sqlHistoricoRota's columns) reads.
+    void guardarHistoricos(data::SqlQuery& query, int grupo, int rota);
     std::optional<Ligacao> carregarLigacao(int matricula, int grupo, int rota);
     // The connection as LerRota or GuardarRota read it, if unwritten since;
     // null otherwise.

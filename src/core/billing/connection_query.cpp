@@ -1,6 +1,7 @@
 #include "connection_query.h"
 
 #include "categories.h"
+#include "core/data/dialect.h"
 #include "core/data/sql_query.h"
 
 namespace tarvelo::billing {
@@ -96,6 +97,14 @@ QString sqlHistoricoRota()
            QStringLiteral("select cg_matricula, hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, "
                           "hc_ocorrencia_leitura from lidas left join historico_consumo on hc_grupo = :grupo "
                           "and hc_matricula = cg_matricula order by cg_matricula, hc_sequencia");
+}
+
+QString sqlHistoricoLista(const data::Dialect& dialect)
+{
+    return QStringLiteral("select lista.n, hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, "
+                          "hc_ocorrencia_leitura from %1 left join historico_consumo on hc_grupo = :grupo "
+                          "and hc_matricula = lista.n order by lista.n, hc_sequencia")
+        .arg(dialect.integerList(QStringLiteral(":lista")));
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)

@@ -5,8 +5,9 @@
 #include <QString>
 
 namespace tarvelo::data {
+class Dialect;
 class SqlQuery;
-}
+} // namespace tarvelo::data
 
 namespace tarvelo::billing {
 
@@ -29,6 +30,8 @@ QString colunasDescarga();
 // critique and of the members of its sets, by connection (cg_matricula) and
 // sequence; a connection without history comes once, with hc_matricula null.
 QString sqlHistoricoRota();
+// The same for the connections listed in :lista (Dialect::integerListValue).
+QString sqlHistoricoLista(const data::Dialect& dialect);
 // Reads the current row of an executed connection query.
 Ligacao lerLigacao(const data::SqlQuery& query);
 // Reads the colunasDescarga() of the query's current row into the connection.

@@ -80,6 +80,24 @@ QString Dialect::yearDotMonth(const QString& expr) const
                       : QStringLiteral("to_char(%1, 'YYYY.MM')").arg(expr);
 }
 
+QString Dialect::integerList(const QString& placeholder) const
+{
+    return isSqlite() ? QStringLiteral("(select cast(value as integer) as n from json_each(%1)) as lista")
+                            .arg(placeholder)
+                      : QStringLiteral("unnest(cast(%1 as integer[])) as lista (n)").arg(placeholder);
+}
+
+QString Dialect::integerListValue(const std::vector<int>& values) const
+{
+    QString text = isSqlite() ? QStringLiteral("[") : QStringLiteral("{");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QString::number(values[i]);
+    }
+    return text + (isSqlite() ? QStringLiteral("]") : QStringLiteral("}"));
+}
+
 QString Dialect::beginWrite() const
 {
     return isSqlite() ? QStringLiteral("begin immediate") : QStringLiteral("begin");

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <limits>
+#include <vector>
 
 namespace tarvelo::data {
 
@@ -52,6 +53,12 @@ public:
     QString dayOfMonth(const QString& expr) const;
     // The month of a date expression as the text "yyyy.MM".
     QString yearDotMonth(const QString& expr) const;
+
+    // A list of integers bound to `placeholder` as a table `lista` of one
+    // column `n`, one row per value: the list goes as one value, so the
+    // statement is the same whatever its length. Bind integerListValue's text.
+    QString integerList(const QString& placeholder) const;
+    QString integerListValue(const std::vector<int>& values) const;
 
     // Appended to a select that reads rows the transaction will change, so a
     // second workstation waits for this one (SQLite's writer lock already does).
