@@ -5,6 +5,7 @@
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/routines.h"
+#include "core/data/sliced_transaction.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
@@ -143,24 +144,45 @@ GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& requ
     if (total)
         total->begin(static_cast<int>(routes.size()), QStringLiteral("Carga do grupo %1").arg(request.grupo));
     std::vector<QString> written;
-    for (const data::RouteKey& route : routes) {
-        const QString file = QDir(request.pastaCarga).filePath(NomeArquivoCarga(route.grupo, route.rota));
-        const OperationResult generated =
-            GerarRota(db, route.grupo, route.rota, file, request.apenasColeta, rota);
-        if (!generated.ok) {
-            // The routes of this run go back, latest first; the later ones are left alone.
-            for (std::size_t i = written.size(); i-- > 0;) {
-                DesfazerRota(db, routes[i].grupo, routes[i].rota);
-                QFile::remove(written[i]);
+    std::optional<OperationResult> failed;
+    {
+        // The routes commit half a second at a time, each whole (its own
+        // guard is a savepoint in the slice): a sync per slice, not per route.
+        data::SlicedTransaction slices(db, data::SlicedTransaction::kRouteBatchSlice);
+        try {
+            for (const data::RouteKey& route : routes) {
+                const QString file =
+                    QDir(request.pastaCarga).filePath(NomeArquivoCarga(route.grupo, route.rota));
+                slices.beginUnit();
+                const OperationResult generated =
+                    GerarRota(db, route.grupo, route.rota, file, request.apenasColeta, rota);
+                if (!generated.ok) {
+                    failed = generated;
+                    break;
+                }
+                written.push_back(file);
+                ++result.rotas;
+                slices.endUnit();
+                if (total)
+                    total->advance(1);
             }
-            result.resultado = generated;
-            result.segundaMensagem = kMsgTentarGerar;
-            return result;
+            if (!failed)
+                slices.commit();
+        } catch (const data::DatabaseError& e) {
+            failed = OperationResult::failure(app::unexpectedError(kOndeGerarCarga, e));
         }
-        written.push_back(file);
-        ++result.rotas;
-        if (total)
-            total->advance(1);
+    } // the open slice, a failed route's included, is rolled back here
+    if (failed) {
+        // The routes of this run go back, latest first (those of the slice
+        // rolled back are at 1 already and refuse the undo); the later ones
+        // are left alone.
+        for (std::size_t i = written.size(); i-- > 0;) {
+            DesfazerRota(db, routes[i].grupo, routes[i].rota);
+            QFile::remove(written[i]);
+        }
+        result.resultado = *failed;
+        result.segundaMensagem = kMsgTentarGerar;
+        return result;
     }
 
     if (!request.scriptCopia.isEmpty() && QFileInfo(request.scriptCopia).isFile())
