@@ -56,6 +56,16 @@ QString lidasDaRota()
         "calcular))) ");
 }
 
+// The history of the connections whose numbers are `coluna` of `lista`:
+// each appears at least once, with no history row when it has none.
+QString historicoDe(const QString& lista, const QString& coluna)
+{
+    return QStringLiteral("select %2, hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, "
+                          "hc_ocorrencia_leitura from %1 left join historico_consumo on hc_grupo = :grupo "
+                          "and hc_matricula = %2 order by %2, hc_sequencia")
+        .arg(lista, coluna);
+}
+
 } // namespace
 
 QString colunasDescarga()
@@ -91,20 +101,13 @@ QString sqlRotaEmCritica()
 
 QString sqlHistoricoRota()
 {
-    // Each connection appears at least once, with no history row when it
-    // has none. A member left out is read on its own.
-    return lidasDaRota() +
-           QStringLiteral("select cg_matricula, hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, "
-                          "hc_ocorrencia_leitura from lidas left join historico_consumo on hc_grupo = :grupo "
-                          "and hc_matricula = cg_matricula order by cg_matricula, hc_sequencia");
+    // A member left out is read on its own.
+    return lidasDaRota() + historicoDe(QStringLiteral("lidas"), QStringLiteral("cg_matricula"));
 }
 
 QString sqlHistoricoLista(const data::Dialect& dialect)
 {
-    return QStringLiteral("select lista.n, hc_matricula, hc_sequencia, hc_ref_historico, hc_consumo, "
-                          "hc_ocorrencia_leitura from %1 left join historico_consumo on hc_grupo = :grupo "
-                          "and hc_matricula = lista.n order by lista.n, hc_sequencia")
-        .arg(dialect.integerList(QStringLiteral(":lista")));
+    return historicoDe(dialect.integerList(QStringLiteral(":lista")), QStringLiteral("lista.n"));
 }
 
 Ligacao lerLigacao(const data::SqlQuery& q)
