@@ -218,20 +218,21 @@ std::vector<int> BillingEngine::lerLigacoes(data::SqlQuery& q, int grupo, int ro
 void BillingEngine::LerRota(int grupo, int rota)
 {
     guardarRota(grupo, rota);
-    lerLigacoes(m_sql->rota, grupo, rota);
-    LerHistoricos(grupo, rota);
+    lerHistoricosDe(lerLigacoes(m_sql->rota, grupo, rota), grupo, rota);
 }
 
 void BillingEngine::GuardarRota(int grupo, int rota)
 {
     guardarRota(grupo, rota);
     m_sql->rotaEmCritica.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica);
-    const std::vector<int> lidas = lerLigacoes(m_sql->rotaEmCritica, grupo, rota);
-    // The history of the connections just read, by their numbers: choosing
-    // them again would cost as much as the read itself.
+    lerHistoricosDe(lerLigacoes(m_sql->rotaEmCritica, grupo, rota), grupo, rota);
+}
+
+void BillingEngine::lerHistoricosDe(const std::vector<int>& matriculas, int grupo, int rota)
+{
     data::SqlQuery& h = m_sql->historicoLista;
     h.bind(QStringLiteral(":grupo"), grupo)
-        .bind(QStringLiteral(":lista"), m_db.dialect().integerListValue(lidas));
+        .bind(QStringLiteral(":lista"), m_db.dialect().integerListValue(matriculas));
     guardarHistoricos(h.exec(), grupo, rota);
 }
 

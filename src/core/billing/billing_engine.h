@@ -93,7 +93,8 @@ public:
     // Reads the consumption history the route's bill documents will show
     // (that of its connections to calculate or in critique and of the members
     // of its sets) in one statement, instead of one read per document; LerRota
-    // does it too. History is never written while an engine bills.
+    // and GuardarRota read that of the connections they read. History is
+    // never written while an engine bills.
     void LerHistoricos(int grupo, int rota);
 
     const TarifasVigentes& tarifas(int grupo, const QDate& referencia);
@@ -106,6 +107,9 @@ private:
     void guardarRota(int grupo, int rota);
     // Reads a route's connections (a sqlRota-like query); their numbers, in order.
     std::vector<int> lerLigacoes(data::SqlQuery& query, int grupo, int rota);
+    // Reads the history of the connections just read, by their numbers:
+    // choosing them again would cost as much as reading them.
+    void lerHistoricosDe(const std::vector<int>& matriculas, int grupo, int rota);
     // Keeps the history an executed history query (sqlHistoricoRota's columns) reads.
     void guardarHistoricos(data::SqlQuery& query, int grupo, int rota);
     std::optional<Ligacao> carregarLigacao(int matricula, int grupo, int rota);
@@ -151,7 +155,7 @@ private:
     // since, and the status it wrote to the others.
     std::pair<int, int> m_rotaLida{-1, -1};
     std::map<int, Ligacao> m_lidas;
-    // The consumption history LerHistoricos read, by connection.
+    // The consumption history LerHistoricos, LerRota or GuardarRota read, by connection.
     std::pair<int, int> m_historicosDaRota{-1, -1};
     std::map<int, std::vector<HistoricoConsumo>> m_historicos;
     std::map<int, int> m_statusGravados;

@@ -51,9 +51,11 @@ Recusa gravar(billing::BillingEngine& engine, data::Database& db, const LigacaoC
                        "and cg_grupo = :g)");
     // The critique is stored only while the connection is still in critique:
     // each update checks the status and locks the row, so a connection
-    // critiqued meanwhile on another workstation changes no row here.
+    // critiqued meanwhile on another workstation changes no row here. The
+    // status is checked on the row found by its number (`+`): SQLite, left to
+    // choose, walked the route's whole index of connections in critique.
     const QString enquantoEmCritica = QStringLiteral(
-        " where dg_matricula = :m and dg_grupo = :g and dg_rota = :r and dg_status = :emCritica");
+        " where dg_matricula = :m and dg_grupo = :g and dg_rota = :r and +dg_status = :emCritica");
     const auto run = [&](SqlQuery& q) -> SqlQuery& {
         bind(q);
         return q.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica).exec();
