@@ -1,14 +1,18 @@
 // The pieces of the collector file format that need no database: the line
 // check digit, the text cleaning, the character set, the record checks, the
-// file names and the coded fields of the connection and occurrence records.
+// file names, the date fields and the coded fields of the connection and
+// occurrence records.
 
 #include "core/load/collector_file_names.h"
 #include "core/load/line_check_digit.h"
 #include "core/load/load_connection_rules.h"
 #include "core/load/load_record_check.h"
+#include "core/load/record_text.h"
 #include "core/load/text_cleaning.h"
 #include "core/load/windows1252.h"
 #include "support/qt_printers.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,26 @@ struct DigitCase {
     qint64 line;
     char digit;
 };
+
+// Dates as the collector reads them: year, month and day in fixed digits,
+// zeros for none; a year of other than four digits as Qt writes it.
+TEST(RecordDates, AreWrittenAsFixedDigitsAndZerosWhenMissing)
+{
+    const struct {
+        QVariant value;
+        QByteArray date, month;
+    } cases[] = {
+        {QDate(2026, 3, 7), "20260307", "202603"},
+        {QDate(1999, 12, 31), "19991231", "199912"},
+        {QDateTime(QDate(2026, 1, 2), QTime(23, 59), Qt::UTC), "20260102", "202601"},
+        {QDate(987, 6, 5), "09870605", "098706"},
+        {QVariant(), "00000000", "000000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecordText('X').date(c.value).text(), "X" + c.date) << c.date.constData();
+        EXPECT_EQ(RecordText('X').month(c.value).text(), "X" + c.month) << c.month.constData();
+    }
+}
 
 TEST(LineCheckDigit, WeighsEachCharacterByItsPositionPlusTheLineNumber)
 {

@@ -7,6 +7,7 @@
 #include "core/data/sql_date.h"
 #include "core/lifecycle/status_codes.h"
 
+#include <array>
 #include <limits>
 
 namespace tarvelo::load {
@@ -27,10 +28,20 @@ bool isFlag(const QVariant& value, const char* flag)
     return trimmedText(value) == QLatin1String(flag);
 }
 
-QString numbered(const QString& prefix, int i)
-{
-    return prefix + QString::number(i);
-}
+// The names of six numbered columns (prefix1 … prefix6), made once: a
+// name built anew for every connection cost more than finding its column.
+class Numbered {
+public:
+    explicit Numbered(const QString& prefix)
+    {
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            m_names[i] = prefix + QString::number(i + 1);
+    }
+    const QString& operator()(int i) const { return m_names.at(static_cast<std::size_t>(i - 1)); }
+
+private:
+    std::array<QString, 6> m_names;
+};
 
 } // namespace
 
@@ -136,15 +147,14 @@ std::optional<QByteArray> RegistroLigacao(const QueryColumns& r)
         .blanks(r(u"cg_complemento"_s), 10)
         .raw(QByteArray(1, CodigoConta(conta)))
         .zeros(r(u"cg_leitura_ant"_s), 7);
+    static const Numbered entrada(u"hc_entrada_"_s), referencia(u"hc_ref_"_s), consumo(u"hc_consumo_"_s),
+        ocorrencia(u"hc_ocorrencia_"_s);
     for (int i = 1; i <= 6; ++i) {
-        if (isMissing(r(numbered(u"hc_entrada_"_s, i)))) {
+        if (isMissing(r(entrada(i)))) {
             t.literal(QString(16, u'0'));
             continue;
         }
-        t.month(r(numbered(u"hc_ref_"_s, i)))
-            .zeros(r(numbered(u"hc_consumo_"_s, i)), 6)
-            .zeros(r(numbered(u"hc_ocorrencia_"_s, i)), 2)
-            .literal(u"00"_s);
+        t.month(r(referencia(i))).zeros(r(consumo(i)), 6).zeros(r(ocorrencia(i)), 2).literal(u"00"_s);
     }
     const bool semMedidor = isBlank(r(u"cg_numero_hd"_s));
     const bool temEsgoto = natureza == data::Natureza::AguaEsgoto || natureza == data::Natureza::Esgoto;
@@ -225,8 +235,9 @@ std::optional<QByteArray> RegistroSegundaVia(const QueryColumns& r)
             t.decimalOrZeros(isMissing(value) ? value : QVariant(-value.toDouble()), 7, 2).literal(u"S"_s);
     }
     t.literal(QString(20, u' ') + u"0000000000000N"_s);
+    static const Numbered referencia(u"sv_ref_cons_"_s), consumo(u"sv_cons_"_s);
     for (int i = 1; i <= 6; ++i)
-        t.month(r(numbered(u"sv_ref_cons_"_s, i))).zeros(r(numbered(u"sv_cons_"_s, i)), 6);
+        t.month(r(referencia(i))).zeros(r(consumo(i)), 6);
     t.zeros(r(u"sv_ocorrencia"_s), 2)
         .blanks(r(u"sv_codigo_barras"_s), 44)
         .decimalOrZeros(r(u"sv_valor_total"_s), 11, 2);
@@ -260,7 +271,7 @@ std::optional<QByteArray> RegistroDebito(const QueryColumns& r, const QDate& emi
         t.missing();
     t.literal(tipo == QLatin1String("N") ? u"3"_s : u"1"_s).literal(isBlank(barras) ? u"0"_s : u"1"_s);
 
-    const auto item = [&r](int i, const QString& column) { return r(numbered(column, i)); };
+    static const Numbered referencia(u"di_referencia_"_s), valor(u"di_valor_"_s);
     if (integerOr(quantidade, 0) > 6) {
         t.blanks(u"TOTALIZANDO "_s + data::PreencherZeros(QString::number(integerOr(quantidade, 0)), 3) +
                      u" DÉBITOS"_s,
@@ -269,9 +280,9 @@ std::optional<QByteArray> RegistroDebito(const QueryColumns& r, const QDate& emi
         for (int i = 2; i <= 6; ++i)
             t.blanks(QVariant(), kDebtText).literal(QString(9, u'0'));
     } else {
-        const QDate first = data::dateFromSql(item(1, u"di_referencia_"_s));
+        const QDate first = data::dateFromSql(r(referencia(1)));
         if (first.isValid()) {
-            t.blanks(referenceText(first), kDebtText).decimalOrZeros(item(1, u"di_valor_"_s), 7, 2);
+            t.blanks(referenceText(first), kDebtText).decimalOrZeros(r(valor(1)), 7, 2);
         } else {
             if (isMissing(quantidade))
                 t.missing();
@@ -279,11 +290,11 @@ std::optional<QByteArray> RegistroDebito(const QueryColumns& r, const QDate& emi
                 .decimal(total, 7, 2);
         }
         for (int i = 2; i <= 6; ++i) {
-            const QDate month = data::dateFromSql(item(i, u"di_referencia_"_s));
+            const QDate month = data::dateFromSql(r(referencia(i)));
             const QString text = !month.isValid() ? QString()
                                  : i < 6          ? referenceText(month)
                                                   : u"OUTRAS REFERÊNCIAS"_s;
-            t.blanks(text, kDebtText).decimalOrZeros(item(i, u"di_valor_"_s), 7, 2);
+            t.blanks(text, kDebtText).decimalOrZeros(r(valor(i)), 7, 2);
         }
     }
     t.blanks(barras, 44);

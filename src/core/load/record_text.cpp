@@ -63,6 +63,27 @@ std::optional<double> numberOf(const QVariant& value)
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 
+// "yyyyMM", or "yyyyMMdd" with the day, written digit by digit: Qt's date
+// formatter, going through the locale and the calendar, cost as much as
+// the rest of the connection's record. Years of other than four digits go
+// through it still.
+QByteArray dateDigits(const QDate& d, bool withDay)
+{
+    const QString format = withDay ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyyMM");
+    if (d.year() < 1000 || d.year() > 9999)
+        return toWindows1252(d.toString(format));
+    QByteArray digits(format.size(), '0');
+    const auto put = [&digits](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            digits[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    put(4, d.month(), 2);
+    if (withDay)
+        put(6, d.day(), 2);
+    return digits;
+}
+
 } // namespace
 
 RecordText::RecordText(char type)
@@ -113,13 +134,13 @@ RecordText& RecordText::stored(const QVariant& value, int width)
 RecordText& RecordText::date(const QVariant& value)
 {
     const QDate d = data::dateFromSql(value);
-    return literal(d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"));
+    return raw(d.isValid() ? dateDigits(d, true) : QByteArrayLiteral("00000000"));
 }
 
 RecordText& RecordText::month(const QVariant& value)
 {
     const QDate d = data::dateFromSql(value);
-    return literal(d.isValid() ? d.toString(QStringLiteral("yyyyMM")) : QStringLiteral("000000"));
+    return raw(d.isValid() ? dateDigits(d, false) : QByteArrayLiteral("000000"));
 }
 
 RecordText& RecordText::decimal(const QVariant& value, int integerDigits, int decimalDigits)
