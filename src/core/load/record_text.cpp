@@ -38,19 +38,20 @@ qint64 integerOr(const QVariant& value, qint64 fallback)
 
 namespace {
 
-// The digits FC_COMPLETA_ZEROS writes for a value.
-QString digitsOf(const QVariant& value)
+// The digits FC_COMPLETA_ZEROS writes for a value, in the file's character
+// set. A number's are ASCII, the same in it: they skip the conversion.
+QByteArray digitsOf(const QVariant& value)
 {
     if (isMissing(value))
         return {};
     switch (value.metaType().id()) {
     case QMetaType::QString:
-        return value.toString().trimmed();
+        return toWindows1252(value.toString().trimmed());
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(static_cast<qint64>(std::trunc(value.toDouble())));
+        return QByteArray::number(static_cast<qint64>(std::trunc(value.toDouble())));
     default:
-        return QString::number(value.toLongLong());
+        return QByteArray::number(value.toLongLong());
     }
 }
 
@@ -116,7 +117,7 @@ RecordText& RecordText::raw(const QByteArray& windows1252Text)
 
 RecordText& RecordText::zeros(const QVariant& value, int width)
 {
-    return field(toWindows1252(digitsOf(value)), width, '0', true);
+    return field(digitsOf(value), width, '0', true);
 }
 
 RecordText& RecordText::blanks(const QVariant& value, int width)
