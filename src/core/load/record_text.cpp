@@ -94,12 +94,13 @@ RecordText::RecordText(char type)
 
 RecordText& RecordText::field(const QByteArray& bytes, int width, char pad, bool padLeft)
 {
+    // In place: no padding or cut copy made for every field.
     if (bytes.size() >= width)
-        m_text.append(bytes.left(width));
+        m_text.append(bytes.constData(), width);
     else if (padLeft)
-        m_text.append(QByteArray(width - bytes.size(), pad)).append(bytes);
+        m_text.append(width - bytes.size(), pad).append(bytes);
     else
-        m_text.append(bytes).append(QByteArray(width - bytes.size(), pad));
+        m_text.append(bytes).append(width - bytes.size(), pad);
     return *this;
 }
 
