@@ -1,8 +1,11 @@
+#include "core/billing/billing_engine.h"
 #include "core/critique/critique.h"
 #include "core/critique/critique_log.h"
 #include "core/critique/critique_session.h"
+#include "core/critique/critique_store.h"
 #include "core/data/sql_date.h"
 #include "core/data/sql_query.h"
+#include "core/data/transaction.h"
 #include "critique_fixture.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +332,41 @@ TEST_F(CritiqueTest, EachBatchCritiqueLogsTheBillAsItsOwnCritiqueLeftIt)
     EXPECT_EQ(log[last].contaCalculada, bill(last).first);
     ASSERT_TRUE(log[last].valorConta.has_value());
     EXPECT_DOUBLE_EQ(*log[last].valorConta, bill(last).second.toDouble());
+}
+
+// A route's critiques are stored together: one made meanwhile on another
+// workstation stays as that one stored it, and those around it still go in.
+TEST_F(CritiqueTest, TheRouteStoreSkipsACritiqueMadeMeanwhileElsewhere)
+{
+    const std::vector<int> numbers{inCritique(), inCritique(1), inCritique(2)};
+    billing::BillingEngine engine(db());
+    engine.GuardarRota(test::kGrupo, 1);
+    std::vector<LigacaoCritica> ligacoes;
+    for (int m : numbers)
+        ligacoes.push_back(connection(m));
+    std::vector<CriticaDecidida> decididas;
+    for (const LigacaoCritica& l : ligacoes) {
+        const Decisao decisao = PropostaInicial(l).decisao;
+        const auto critica =
+            MontarCritica(l, decisao, std::get<billing::ConsumoMedido>(Previa(engine, l, decisao)));
+        decididas.push_back({&l, decisao, std::get<Critica>(critica)});
+    }
+    const auto status = [&](int m) {
+        return scalar(QString("select dg_status from descarga where dg_matricula = %1").arg(m)).toInt();
+    };
+    // Stored elsewhere: waiting for its bill.
+    exec(QString("update descarga set dg_status = 1 where dg_matricula = %1").arg(numbers[1]));
+
+    std::vector<int> stored;
+    data::Transaction transaction(db());
+    inTransaction::GravarCriticas(engine, db(), decididas,
+                                  [&](const CriticaDecidida& d) { stored.push_back(d.ligacao->matricula); });
+    engine.GravarRota();
+    transaction.commit();
+    EXPECT_EQ(stored, (std::vector<int>{numbers[0], numbers[2]}));
+    EXPECT_EQ(status(numbers[1]), 1);
+    for (int m : {numbers[0], numbers[2]})
+        EXPECT_EQ(status(m), 5) << m; // stored, then calculated
 }
 
 // The batch reads a route's connections once; each item gets what it would

@@ -2,19 +2,16 @@
 
 #include "core/app/messages.h"
 #include "core/billing/billing_engine.h"
-#include "core/billing/connection_query.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/sliced_transaction.h"
-#include "core/data/sql_query.h"
 #include "core/data/transaction.h"
 #include "core/lifecycle/status_codes.h"
 #include "critique_lists.h"
 #include "critique_log.h"
+#include "critique_store.h"
 
 namespace tarvelo::critique {
-
-using data::SqlQuery;
 
 namespace {
 
@@ -29,86 +26,6 @@ QString nomeDaDecisao(const Decisao& d)
         break;
     }
     return d.manterLeitura ? QStringLiteral("ocorrência e leitura") : QStringLiteral("ocorrência");
-}
-
-// Stores a critique inside the caller's transaction: the reading date when
-// the connection had none, the decision's values (status 1) and the bill
-// recalculated. The caller writes the audit row and concludes the route
-// (once per route in a batch). Refuses, writing nothing, a connection no
-// longer in critique.
-Recusa gravar(billing::BillingEngine& engine, data::Database& db, const LigacaoCritica& l,
-              const Decisao& decisao, const Critica& c, const QDate& dataLeitura)
-{
-    engine.GravarLigacao(l.matricula); // what the engine keeps of it goes first
-    const auto bind = [&l](SqlQuery& q) {
-        q.bind(QStringLiteral(":m"), l.matricula)
-            .bind(QStringLiteral(":g"), l.grupo)
-            .bind(QStringLiteral(":r"), l.rota);
-    };
-    const data::Dialect& d = db.dialect();
-    const QString leituraAnterior =
-        QStringLiteral("(select max(cg_data_leit_ant) from carga where cg_matricula = :m "
-                       "and cg_grupo = :g)");
-    // The critique is stored only while the connection is still in critique:
-    // each update checks the status and locks the row, so a connection
-    // critiqued meanwhile on another workstation changes no row here. The
-    // status is checked on the row found by its number (`+`): SQLite, left to
-    // choose, walked the route's whole index of connections in critique.
-    const QString enquantoEmCritica = QStringLiteral(
-        " where dg_matricula = :m and dg_grupo = :g and dg_rota = :r and +dg_status = :emCritica");
-    const auto run = [&](SqlQuery& q) -> SqlQuery& {
-        bind(q);
-        return q.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica).exec();
-    };
-
-    if (!l.dataLeitura.isValid() && dataLeitura.isValid()) {
-        SqlQuery date(
-            db, QStringLiteral("update descarga set dg_data_leitura = %1, dg_dias_consumo = %2")
-                        .arg(d.timestampParameter(QStringLiteral(":data")),
-                             d.dayDiff(leituraAnterior, d.timestampParameter(QStringLiteral(":data")))) +
-                    enquantoEmCritica);
-        date.bind(QStringLiteral(":data"), dataLeitura);
-        if (run(date).rowsAffected() == 0)
-            return Recusa::NaoMaisEmCritica;
-    }
-
-    // Sewer follows water for natures 2 and 3; sewer-only keeps no water.
-    qint64 medido = c.valores.consumoMedido, ajustado = c.valores.consumoAjustado;
-    qint64 medidoEsg = 0, ajustadoEsg = 0;
-    if (l.natureza >= data::Natureza::AguaEsgoto) {
-        medidoEsg = medido;
-        ajustadoEsg = ajustado;
-        if (l.natureza == data::Natureza::Esgoto)
-            medido = ajustado = 0;
-    }
-    SqlQuery store(
-        db, QStringLiteral("update descarga set dg_status = :calcular, dg_dias_consumo = %1, "
-                           "dg_consumo_medido = :medido, dg_consumo_ajustado = :ajustado, "
-                           "dg_consumo_medido_esg = :medidoEsg, dg_consumo_ajustado_esg = :ajustadoEsg, "
-                           "dg_leitura_real = :real, dg_leitura_ajustada = :leitura, "
-                           "dg_ocorrencia = :ocorrencia, dg_flag_faturado = :faturado%2")
-                    .arg(d.dayDiff(leituraAnterior, QStringLiteral("dg_data_leitura")),
-                         c.flagLido ? QStringLiteral(", dg_flag_lido = :lido") : QString()) +
-                enquantoEmCritica + QStringLiteral(" returning ") + billing::colunasDescarga());
-    store.bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
-        .bind(QStringLiteral(":medido"), QVariant(medido))
-        .bind(QStringLiteral(":ajustado"), QVariant(ajustado))
-        .bind(QStringLiteral(":medidoEsg"), QVariant(medidoEsg))
-        .bind(QStringLiteral(":ajustadoEsg"), QVariant(ajustadoEsg))
-        .bind(QStringLiteral(":real"), QVariant(c.valores.leituraReal))
-        .bind(QStringLiteral(":leitura"), QVariant(c.valores.leituraAjustada))
-        .bind(QStringLiteral(":ocorrencia"), c.valores.ocorrencia)
-        .bind(QStringLiteral(":faturado"), c.flagFaturado);
-    if (c.flagLido)
-        store.bind(QStringLiteral(":lido"), *c.flagLido);
-    // The row stored comes back, so the engine need not read it again.
-    if (!run(store).next())
-        return Recusa::NaoMaisEmCritica;
-    engine.LigacaoGravada(l.matricula, store);
-    store.finish();
-
-    engine.RecalcularLigacao(l.matricula, l.grupo, l.rota);
-    return Recusa::Nenhuma;
 }
 
 // The audit row of a critique stored, without the bill's state.
@@ -135,7 +52,7 @@ Recusa gravarERegistrar(billing::BillingEngine& engine, data::Database& db, cons
                         const LigacaoCritica& l, const Decisao& decisao, const Critica& c,
                         const QDate& dataLeitura)
 {
-    const Recusa recusa = gravar(engine, db, l, decisao, c, dataLeitura);
+    const Recusa recusa = inTransaction::GravarCritica(engine, db, l, c, dataLeitura);
     if (recusa == Recusa::Nenhuma)
         inTransaction::RegistrarCritica(db, registroDe(operador, l, decisao, c));
     return recusa;
@@ -260,15 +177,20 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
             const std::vector<ItemCritica> itens = ListaCritica(db, grupo, r);
             const auto daRota = LigacoesRelacionadasDaRota(db, grupo, r, itens);
             // Read at once, no item's rows change under another's critique:
-            // the route's bills and audit rows are then written together.
+            // the route's critiques, bills and audit rows are then written
+            // together.
             std::vector<RegistroCritica> registros;
             if (daRota)
                 engine.GuardarRota(grupo, r);
             else
                 engine.LerHistoricos(grupo, r);
+            std::vector<CriticaDecidida> decididas;
             for (const ItemCritica& item : itens) {
-                const std::vector<LigacaoCritica> relacionadas =
-                    daRota ? daRota->at(item.matricula) : LigacoesRelacionadas(db, grupo, r, item.matricula);
+                std::vector<LigacaoCritica> lidasAgora;
+                if (!daRota)
+                    lidasAgora = LigacoesRelacionadas(db, grupo, r, item.matricula);
+                const std::vector<LigacaoCritica>& relacionadas =
+                    daRota ? daRota->at(item.matricula) : lidasAgora;
                 for (const LigacaoCritica& l : relacionadas) {
                     if (!l.criticavel())
                         continue;
@@ -283,21 +205,22 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
                         continue;
                     }
                     const Critica& critica = std::get<Critica>(montada);
-                    if (!daRota) {
-                        if (gravarERegistrar(engine, db, operador, l, decisao, critica, {}) ==
-                            Recusa::Nenhuma)
-                            ++gravadas;
+                    if (daRota) {
+                        decididas.push_back({&l, decisao, critica});
                         continue;
                     }
-                    if (gravar(engine, db, l, decisao, critica, {}) != Recusa::Nenhuma)
-                        continue; // another workstation critiqued it meanwhile
-                    RegistroCritica registro = registroDe(operador, l, decisao, critica);
-                    comEstadoDaConta(registro, engine, l);
-                    registros.push_back(std::move(registro));
-                    ++gravadas;
+                    if (gravarERegistrar(engine, db, operador, l, decisao, critica, {}) == Recusa::Nenhuma)
+                        ++gravadas;
                 }
             }
             if (daRota) {
+                // Those missing were critiqued meanwhile on another workstation.
+                inTransaction::GravarCriticas(engine, db, decididas, [&](const CriticaDecidida& d) {
+                    RegistroCritica registro = registroDe(operador, *d.ligacao, d.decisao, d.critica);
+                    comEstadoDaConta(registro, engine, *d.ligacao);
+                    registros.push_back(std::move(registro));
+                    ++gravadas;
+                });
                 engine.GravarRota();
                 inTransaction::RegistrarCriticas(db, registros);
             }

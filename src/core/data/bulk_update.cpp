@@ -3,7 +3,6 @@
 #include "database.h"
 #include "database_error.h"
 #include "postgres_text.h"
-#include "sql_null.h"
 #include "sql_query.h"
 
 #include <stdexcept>
@@ -95,39 +94,19 @@ bool BulkUpdate::writeTogether(const std::string& names, const std::vector<Row>&
     // Each column's values go as one array literal: one statement, prepared
     // once, whatever the number of rows.
     const std::size_t width = rows.front().values.size() + rows.front().key.size();
-    std::vector<QByteArray> arrays(width, QByteArray("{"));
+    std::vector<PostgresArray> arrays(width);
     for (const Row& row : rows) {
         std::size_t column = 0;
-        const auto append = [&](const QVariant& value) {
-            QByteArray& array = arrays[column++];
-            if (array.size() > 1)
-                array += ',';
-            if (isSqlNull(value)) {
-                array += "NULL";
-                return true;
-            }
-            const std::optional<QByteArray> text = postgresText(value);
-            if (!text)
-                return false;
-            array += '"';
-            for (const char c : *text) {
-                if (c == '"' || c == '\\')
-                    array += '\\';
-                array += c;
-            }
-            array += '"';
-            return true;
-        };
         for (const NamedValue& value : row.values)
-            if (!append(value.value))
+            if (!arrays[column++].append(value.value))
                 return false;
         for (const QVariant& key : row.key)
-            if (!append(key))
+            if (!arrays[column++].append(key))
                 return false;
     }
     SqlQuery query(m_db, statementTogether(names, rows.front()));
     for (std::size_t i = 0; i < width; ++i)
-        query.bind(static_cast<int>(i), QString::fromUtf8(arrays[i] + '}'));
+        query.bind(static_cast<int>(i), arrays[i].literal());
     query.exec();
     return true;
 }
