@@ -1,6 +1,7 @@
 #include "core/data/bulk_insert.h"
 #include "core/data/bulk_update.h"
 #include "core/data/database_error.h"
+#include "core/data/generic_plans.h"
 #include "core/data/planner_statistics.h"
 #include "core/data/row_update.h"
 #include "core/data/sliced_transaction.h"
@@ -211,6 +212,26 @@ TEST_F(DataLayerTest, AGrownTableIsMeasuredFromASmallSampleAndTheServerSampleCom
     refreshStatistics(db(), {"medida"}, StatisticsRefresh::Always);
     EXPECT_GT(boundsOfK(), 11);
     transaction.commit();
+}
+
+// A batch's generic plans last as long as its guard, however its
+// transaction ends: the rest of the session plans as the server chooses.
+TEST_F(DataLayerTest, GenericPlansLastAsLongAsTheirGuard)
+{
+    if (db().backend() != Backend::Postgres)
+        GTEST_SKIP() << "SQLite statements keep their plan";
+    const auto mode = [this] { return scalar("select current_setting('plan_cache_mode')").toString(); };
+    const QString before = mode();
+    for (const bool commit : {true, false}) {
+        {
+            const GenericPlans plans(db());
+            Transaction transaction(db());
+            EXPECT_EQ(mode(), "force_generic_plan");
+            if (commit)
+                transaction.commit();
+        }
+        EXPECT_EQ(mode(), before) << (commit ? "committed" : "rolled back");
+    }
 }
 
 // A query reads values back as the Qt driver reads them (the same type and

@@ -4,6 +4,7 @@
 #include "core/billing/billing_engine.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/generic_plans.h"
 #include "core/data/sliced_transaction.h"
 #include "core/data/transaction.h"
 #include "core/lifecycle/status_codes.h"
@@ -169,6 +170,7 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
             progress->begin(int(rotas.size()), QStringLiteral("Crítica em lote do grupo %1").arg(grupo));
         // The group data does not change within a batch: one engine serves it all.
         billing::BillingEngine engine(db);
+        const data::GenericPlans planos(db);
         data::SlicedTransaction transacao(db, data::SlicedTransaction::kRouteBatchSlice);
         ResultadoLote naFatia; // what the routes not yet committed did
         for (int r : rotas) {

@@ -4,6 +4,7 @@
 #include "core/app/messages.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/generic_plans.h"
 #include "core/data/routines.h"
 #include "core/data/sliced_transaction.h"
 #include "core/data/sql_date.h"
@@ -148,6 +149,7 @@ GroupLoadResult GerarCargaGrupo(data::Database& db, const GroupLoadRequest& requ
     {
         // The routes commit half a second at a time, each whole (its own
         // guard is a savepoint in the slice): a sync per slice, not per route.
+        const data::GenericPlans plans(db);
         data::SlicedTransaction slices(db, data::SlicedTransaction::kRouteBatchSlice);
         try {
             for (const data::RouteKey& route : routes) {

@@ -4,6 +4,7 @@
 #include "core/app/path_resolver.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
+#include "core/data/generic_plans.h"
 #include "core/data/sliced_transaction.h"
 #include "core/data/sql_query.h"
 #include "core/data/transaction.h"
@@ -189,6 +190,7 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
         if (options.moverArquivos)
             backup(options.pastaRetorno, arquivo, referencia, prompter);
     };
+    const data::GenericPlans planos(db);
     data::SlicedTransaction transacao(db, data::SlicedTransaction::kRouteBatchSlice);
     std::vector<std::pair<RouteReturn, QString>> naFatia; // imported, uncommitted, with their references
     const auto fatiaGravada = [&] {
