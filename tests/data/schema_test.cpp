@@ -123,8 +123,9 @@ QString indexColumns(Database& db, const QString& index)
     return q.scalar().toString();
 }
 
-// A database made before the route's index carried the parent column gets
-// it rebuilt, and the services get their index by route.
+// A database made before the route's index carried the parent column, and
+// the history's index the entry's number, gets them rebuilt; the services
+// get their index by route.
 TEST_F(SchemaUpgradeTest, OlderIndexesAreRebuiltInTheirNewShape)
 {
     TestEnvironment environment;
@@ -133,10 +134,15 @@ TEST_F(SchemaUpgradeTest, OlderIndexesAreRebuiltInTheirNewShape)
     db->execute(QStringLiteral("drop index ix_carga_1"));
     db->execute(QStringLiteral("create index ix_carga_1 on carga (cg_grupo, cg_rota, cg_matricula)"));
     db->execute(QStringLiteral("drop index ix_servicos_2"));
+    db->execute(QStringLiteral("drop index ix_historico_consumo_1"));
+    db->execute(
+        QStringLiteral("create index ix_historico_consumo_1 on historico_consumo (hc_grupo, hc_matricula)"));
     upgradeSchema(*db);
     EXPECT_EQ(indexColumns(*db, QStringLiteral("ix_carga_1")),
               "cg_grupo, cg_rota, cg_matricula, cg_matricula_pai");
     EXPECT_EQ(indexColumns(*db, QStringLiteral("ix_servicos_2")), "sr_grupo, sr_rota, sr_matricula");
+    EXPECT_EQ(indexColumns(*db, QStringLiteral("ix_historico_consumo_1")),
+              "hc_grupo, hc_matricula, hc_sequencia");
 }
 
 // A database made before the results had their index by status gets it.

@@ -112,7 +112,9 @@ std::vector<TableDefinition> referenceTables()
         hc_matricula integer, hc_grupo integer, hc_referencia date, hc_setor_leitura integer, hc_consumo integer,
         hc_ocorrencia_leitura text(2), hc_dias_consumo integer, hc_ref_historico date, hc_leitura integer,
         hc_data_leitura date, hc_leitura_real integer, hc_sequencia integer)"),
-                             {{"hc_grupo", "hc_matricula"}}));
+                             // The entry's number rides along: the load takes a connection's
+                             // entries one by one, and the billing engine in their order.
+                             {{"hc_grupo", "hc_matricula", "hc_sequencia"}}));
 
     return tables;
 }

@@ -96,6 +96,12 @@ const std::vector<SchemaStep>& schemaSteps()
          }},
         {6, "index that finds a route's results by status",
          [](Database& db) { createMissingIndexes(db, {routeTables()}); }},
+        {7, "index that finds a connection's history entry by its number",
+         [](Database& db) {
+             // The history's index gained the entry's number: built again.
+             db.execute(QStringLiteral("drop index if exists ix_historico_consumo_1"));
+             createMissingIndexes(db, {referenceTables()});
+         }},
     };
     return steps;
 }
