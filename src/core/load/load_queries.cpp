@@ -52,15 +52,17 @@ where r.rt_grupo = :grupo and r.rt_rota = :rota)");
 QString tarifas()
 {
     // The tables of the two latest start dates of the group's reference.
+    // The dates are ranked once, not again for every row of the tables.
     return QStringLiteral(R"(
 select t.tr_data_inicial, t.tr_categoria, t.tr_sequencia, t.tr_agua, t.tr_esgoto, t.tr_faixa_final,
        (select max(tb.tb_descricao) from tabelas tb
         where tb.tb_tabela = 'carga' and tb.tb_campo = 'cg_categorias' and tb.tb_valor = t.tr_categoria) as descricao
 from tarifas t
+join (select tr_referencia, tr_data_inicial,
+             row_number() over (partition by tr_referencia order by tr_data_inicial desc) as recencia
+      from (select distinct tr_referencia, tr_data_inicial from tarifas where tr_grupo = :grupo) datas) d
+  on d.tr_referencia = t.tr_referencia and d.tr_data_inicial = t.tr_data_inicial and d.recencia <= 2
 where t.tr_grupo = :grupo
-  and t.tr_data_inicial in (select distinct d.tr_data_inicial from tarifas d
-                            where d.tr_grupo = t.tr_grupo and d.tr_referencia = t.tr_referencia
-                            order by d.tr_data_inicial desc limit 2)
 order by t.tr_data_inicial desc, t.tr_categoria, t.tr_sequencia)");
 }
 
