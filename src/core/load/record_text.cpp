@@ -6,6 +6,8 @@
 #include "core/data/routines.h"
 #include "core/data/sql_date.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace tarvelo::load {
@@ -38,21 +40,12 @@ qint64 integerOr(const QVariant& value, qint64 fallback)
 
 namespace {
 
-// The digits FC_COMPLETA_ZEROS writes for a value, in the file's character
-// set. A number's are ASCII, the same in it: they skip the conversion.
-QByteArray digitsOf(const QVariant& value)
+// A whole number's digits, written in `buffer`: ASCII, the same in the
+// file's character set, so they skip the conversion and the heap.
+QByteArrayView integerDigits(qint64 number, std::array<char, 24>& buffer)
 {
-    if (isMissing(value))
-        return {};
-    switch (value.metaType().id()) {
-    case QMetaType::QString:
-        return toWindows1252(value.toString().trimmed());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QByteArray::number(static_cast<qint64>(std::trunc(value.toDouble())));
-    default:
-        return QByteArray::number(value.toLongLong());
-    }
+    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number).ptr;
+    return QByteArrayView(buffer.data(), end - buffer.data());
 }
 
 std::optional<double> numberOf(const QVariant& value)
@@ -92,11 +85,11 @@ RecordText::RecordText(char type)
 {
 }
 
-RecordText& RecordText::field(const QByteArray& bytes, int width, char pad, bool padLeft)
+RecordText& RecordText::field(QByteArrayView bytes, int width, char pad, bool padLeft)
 {
     // In place: no padding or cut copy made for every field.
     if (bytes.size() >= width)
-        m_text.append(bytes.constData(), width);
+        m_text.append(bytes.first(width));
     else if (padLeft)
         m_text.append(width - bytes.size(), pad).append(bytes);
     else
@@ -116,9 +109,22 @@ RecordText& RecordText::raw(const QByteArray& windows1252Text)
     return *this;
 }
 
+// The digits FC_COMPLETA_ZEROS writes for a value.
 RecordText& RecordText::zeros(const QVariant& value, int width)
 {
-    return field(digitsOf(value), width, '0', true);
+    if (isMissing(value))
+        return field({}, width, '0', true);
+    std::array<char, 24> buffer;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return field(toWindows1252(value.toString().trimmed()), width, '0', true);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return field(integerDigits(static_cast<qint64>(std::trunc(value.toDouble())), buffer), width, '0',
+                     true);
+    default:
+        return field(integerDigits(value.toLongLong(), buffer), width, '0', true);
+    }
 }
 
 RecordText& RecordText::blanks(const QVariant& value, int width)

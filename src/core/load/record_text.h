@@ -42,7 +42,7 @@ public:
     std::optional<QByteArray> text() const;
 
 private:
-    RecordText& field(const QByteArray& bytes, int width, char pad, bool padLeft);
+    RecordText& field(QByteArrayView bytes, int width, char pad, bool padLeft);
 
     QByteArray m_text;
     bool m_missing = false;
