@@ -16,12 +16,22 @@ QueryColumns::QueryColumns(data::SqlQuery& query)
 
 QVariant QueryColumns::operator()(const QString& name) const
 {
+    if (const auto kept = m_byPlace.find(name.constData());
+        kept != m_byPlace.end() && kept->second.first == name)
+        return m_query.value(kept->second.second);
+    const int index = indexOf(name);
+    m_byPlace.insert_or_assign(name.constData(), std::pair{name, index});
+    return m_query.value(index);
+}
+
+int QueryColumns::indexOf(const QString& name) const
+{
     auto it = m_index.constFind(name);
     if (it == m_index.constEnd())
         it = m_index.constFind(name.toLower());
     if (it == m_index.constEnd())
         throw std::logic_error("query has no column " + name.toStdString());
-    return m_query.value(*it);
+    return *it;
 }
 
 } // namespace tarvelo::load

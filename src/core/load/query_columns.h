@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <unordered_map>
+#include <utility>
+
 namespace tarvelo::load {
 
 // The current row of an executed query, its columns taken by name without
@@ -20,8 +23,14 @@ public:
     QVariant operator()(const QString& name) const;
 
 private:
+    int indexOf(const QString& name) const;
+
     data::SqlQuery& m_query;
     QHash<QString, int> m_index;
+    // The names asked for, by where their text lies: the record writers ask
+    // with the same literals for every row. The name is kept and compared
+    // as well, so another text in the same place is never taken for it.
+    mutable std::unordered_map<const QChar*, std::pair<QString, int>> m_byPlace;
 };
 
 } // namespace tarvelo::load
