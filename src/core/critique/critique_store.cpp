@@ -7,27 +7,67 @@
 #include "core/data/sql_query.h"
 #include "core/lifecycle/status_codes.h"
 
+#include <QStringList>
+
+#include <array>
+#include <iterator>
+
 namespace tarvelo::critique::inTransaction {
 
 using data::SqlQuery;
 
 namespace {
 
-// The consumption columns a critique writes: sewer follows water for natures
-// 2 and 3; sewer-only keeps no water.
-struct Consumos {
-    qint64 medido = 0, ajustado = 0, medidoEsg = 0, ajustadoEsg = 0;
+// The values a critique stores from its decision: each column with the
+// parameter that carries it and the array type it travels in, many rows at a
+// time. The read flag is stored only when the decision sets it.
+struct ValorGravado {
+    const char* coluna;
+    const char* parametro;
+    const char* tipo;
 };
-Consumos consumosDe(const LigacaoCritica& l, const Critica& c)
+constexpr ValorGravado kValores[] = {
+    {"dg_consumo_medido", "medido", "integer"},
+    {"dg_consumo_ajustado", "ajustado", "integer"},
+    {"dg_consumo_medido_esg", "medido_esg", "integer"},
+    {"dg_consumo_ajustado_esg", "ajustado_esg", "integer"},
+    {"dg_leitura_real", "leitura_real", "integer"},
+    {"dg_leitura_ajustada", "leitura", "integer"},
+    {"dg_ocorrencia", "ocorrencia", "integer"},
+    {"dg_flag_faturado", "faturado", "text"},
+};
+constexpr std::size_t kQuantosValores = std::size(kValores);
+
+// The values of `kValores` for a critique: sewer follows water for natures 2
+// and 3; sewer-only keeps no water.
+std::array<QVariant, kQuantosValores> valoresDe(const LigacaoCritica& l, const Critica& c)
 {
-    Consumos r{c.valores.consumoMedido, c.valores.consumoAjustado, 0, 0};
+    qint64 medido = c.valores.consumoMedido, ajustado = c.valores.consumoAjustado;
+    qint64 medidoEsg = 0, ajustadoEsg = 0;
     if (l.natureza >= data::Natureza::AguaEsgoto) {
-        r.medidoEsg = r.medido;
-        r.ajustadoEsg = r.ajustado;
+        medidoEsg = medido;
+        ajustadoEsg = ajustado;
         if (l.natureza == data::Natureza::Esgoto)
-            r.medido = r.ajustado = 0;
+            medido = ajustado = 0;
     }
-    return r;
+    return {medido,
+            ajustado,
+            medidoEsg,
+            ajustadoEsg,
+            c.valores.leituraReal,
+            c.valores.leituraAjustada,
+            c.valores.ocorrencia,
+            c.flagFaturado};
+}
+
+// "dg_consumo_medido = <prefixo>medido, ...": the values' assignments, each
+// from its parameter (":") or from its column of the arrays ("v.").
+QString atribuicoes(const QString& prefixo)
+{
+    QStringList list;
+    for (const ValorGravado& v : kValores)
+        list << QStringLiteral("%1 = %2%3").arg(QLatin1String(v.coluna), prefixo, QLatin1String(v.parametro));
+    return list.join(QStringLiteral(", "));
 }
 
 // The reading date the days of consumption count from, for the connection `numero`.
@@ -42,67 +82,49 @@ QString leituraAnterior(const QString& numero)
 // by its position; the rows stored come back in the critiques' order.
 QString sqlGravarCriticas(const data::Dialect& d)
 {
+    QStringList arrays{QStringLiteral("cast(:m as integer[])")}, nomes{QStringLiteral("m")};
+    for (const ValorGravado& v : kValores) {
+        arrays << QStringLiteral("cast(:%1 as %2[])").arg(QLatin1String(v.parametro), QLatin1String(v.tipo));
+        nomes << QLatin1String(v.parametro);
+    }
+    arrays << QStringLiteral("cast(:lido as text[])");
+    nomes << QStringLiteral("lido") << QStringLiteral("ordem");
     return QStringLiteral(
-               "with gravadas as (update descarga set dg_status = :calcular, dg_dias_consumo = %1, "
-               "dg_consumo_medido = v.medido, dg_consumo_ajustado = v.ajustado, "
-               "dg_consumo_medido_esg = v.medido_esg, dg_consumo_ajustado_esg = v.ajustado_esg, "
-               "dg_leitura_real = v.leitura_real, dg_leitura_ajustada = v.leitura, "
-               "dg_ocorrencia = v.ocorrencia, dg_flag_faturado = v.faturado, "
+               "with gravadas as (update descarga set dg_status = :calcular, dg_dias_consumo = %1, %2, "
                "dg_flag_lido = coalesce(v.lido, dg_flag_lido) "
-               "from unnest(cast(:m as integer[]), cast(:medido as integer[]), cast(:ajustado as integer[]), "
-               "cast(:medidoEsg as integer[]), cast(:ajustadoEsg as integer[]), cast(:real as integer[]), "
-               "cast(:leitura as integer[]), cast(:ocorrencia as integer[]), cast(:faturado as text[]), "
-               "cast(:lido as text[])) with ordinality as v (m, medido, ajustado, medido_esg, ajustado_esg, "
-               "leitura_real, leitura, ocorrencia, faturado, lido, ordem) "
+               "from unnest(%3) with ordinality as v (%4) "
                "where dg_matricula = v.m and dg_grupo = :g and dg_rota = :r and dg_status = :emCritica "
-               "returning v.ordem, %2) select * from gravadas order by ordem")
+               "returning v.ordem, %5) select * from gravadas order by ordem")
         .arg(d.dayDiff(leituraAnterior(QStringLiteral("v.m")), QStringLiteral("dg_data_leitura")),
-             billing::colunasDescarga());
+             atribuicoes(QStringLiteral("v.")), arrays.join(QStringLiteral(", ")),
+             nomes.join(QStringLiteral(", ")), billing::colunasDescarga());
 }
 
 void gravarJuntas(billing::BillingEngine& engine, data::Database& db,
                   const std::vector<CriticaDecidida>& criticas,
                   const std::function<void(const CriticaDecidida&)>& gravada)
 {
-    enum Coluna {
-        M,
-        Medido,
-        Ajustado,
-        MedidoEsg,
-        AjustadoEsg,
-        Real,
-        Leitura,
-        Ocorrencia,
-        Faturado,
-        Lido,
-        Colunas
-    };
-    std::vector<data::PostgresArray> colunas(Colunas);
+    data::PostgresArray matriculas, lidos;
+    std::array<data::PostgresArray, kQuantosValores> valores;
     for (const CriticaDecidida& d : criticas) {
         const LigacaoCritica& l = *d.ligacao;
-        const Consumos consumos = consumosDe(l, d.critica);
         engine.GravarLigacao(l.matricula); // what the engine keeps of it goes first
-        colunas[M].append(l.matricula);
-        colunas[Medido].append(consumos.medido);
-        colunas[Ajustado].append(consumos.ajustado);
-        colunas[MedidoEsg].append(consumos.medidoEsg);
-        colunas[AjustadoEsg].append(consumos.ajustadoEsg);
-        colunas[Real].append(d.critica.valores.leituraReal);
-        colunas[Leitura].append(d.critica.valores.leituraAjustada);
-        colunas[Ocorrencia].append(d.critica.valores.ocorrencia);
-        colunas[Faturado].append(d.critica.flagFaturado);
-        colunas[Lido].append(d.critica.flagLido ? QVariant(*d.critica.flagLido) : QVariant());
+        matriculas.append(l.matricula);
+        const auto daCritica = valoresDe(l, d.critica);
+        for (std::size_t i = 0; i < kQuantosValores; ++i)
+            valores[i].append(daCritica[i]);
+        lidos.append(d.critica.flagLido ? QVariant(*d.critica.flagLido) : QVariant());
     }
     const LigacaoCritica& primeira = *criticas.front().ligacao;
     SqlQuery store(db, sqlGravarCriticas(db.dialect()));
     store.bind(QStringLiteral(":g"), primeira.grupo)
         .bind(QStringLiteral(":r"), primeira.rota)
         .bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
-        .bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica);
-    const char* const nomes[Colunas] = {":m",    ":medido",  ":ajustado",   ":medidoEsg", ":ajustadoEsg",
-                                        ":real", ":leitura", ":ocorrencia", ":faturado",  ":lido"};
-    for (int c = 0; c < Colunas; ++c)
-        store.bind(QLatin1String(nomes[c]), colunas[c].literal());
+        .bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica)
+        .bind(QStringLiteral(":m"), matriculas.literal())
+        .bind(QStringLiteral(":lido"), lidos.literal());
+    for (std::size_t i = 0; i < kQuantosValores; ++i)
+        store.bind(QStringLiteral(":%1").arg(QLatin1String(kValores[i].parametro)), valores[i].literal());
     store.exec();
     // A critique missing from the rows was made meanwhile on another workstation.
     bool linha = store.next();
@@ -152,25 +174,16 @@ Recusa GravarCritica(billing::BillingEngine& engine, data::Database& db, const L
             return Recusa::NaoMaisEmCritica;
     }
 
-    const Consumos consumos = consumosDe(l, c);
     SqlQuery store(
-        db, QStringLiteral("update descarga set dg_status = :calcular, dg_dias_consumo = %1, "
-                           "dg_consumo_medido = :medido, dg_consumo_ajustado = :ajustado, "
-                           "dg_consumo_medido_esg = :medidoEsg, dg_consumo_ajustado_esg = :ajustadoEsg, "
-                           "dg_leitura_real = :real, dg_leitura_ajustada = :leitura, "
-                           "dg_ocorrencia = :ocorrencia, dg_flag_faturado = :faturado%2")
+        db, QStringLiteral("update descarga set dg_status = :calcular, dg_dias_consumo = %1, %2%3")
                     .arg(d.dayDiff(leituraAnterior(QStringLiteral(":m")), QStringLiteral("dg_data_leitura")),
+                         atribuicoes(QStringLiteral(":")),
                          c.flagLido ? QStringLiteral(", dg_flag_lido = :lido") : QString()) +
                 enquantoEmCritica + QStringLiteral(" returning ") + billing::colunasDescarga());
-    store.bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
-        .bind(QStringLiteral(":medido"), QVariant(consumos.medido))
-        .bind(QStringLiteral(":ajustado"), QVariant(consumos.ajustado))
-        .bind(QStringLiteral(":medidoEsg"), QVariant(consumos.medidoEsg))
-        .bind(QStringLiteral(":ajustadoEsg"), QVariant(consumos.ajustadoEsg))
-        .bind(QStringLiteral(":real"), QVariant(c.valores.leituraReal))
-        .bind(QStringLiteral(":leitura"), QVariant(c.valores.leituraAjustada))
-        .bind(QStringLiteral(":ocorrencia"), c.valores.ocorrencia)
-        .bind(QStringLiteral(":faturado"), c.flagFaturado);
+    store.bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular);
+    const auto valores = valoresDe(l, c);
+    for (std::size_t i = 0; i < kQuantosValores; ++i)
+        store.bind(QStringLiteral(":%1").arg(QLatin1String(kValores[i].parametro)), valores[i]);
     if (c.flagLido)
         store.bind(QStringLiteral(":lido"), *c.flagLido);
     // The row stored comes back, so the engine need not read it again.
