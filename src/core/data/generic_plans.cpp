@@ -8,8 +8,14 @@ GenericPlans::GenericPlans(Database& db)
 {
     if (db.backend() != Backend::Postgres)
         return;
-    db.execute(QStringLiteral("set plan_cache_mode = force_generic_plan"));
-    m_db = &db;
+    try {
+        db.execute(QStringLiteral("set plan_cache_mode = force_generic_plan"));
+        m_db = &db;
+    } catch (const DatabaseError&) {
+        // Plans only change how fast the batch runs; a session that cannot
+        // take the setting fails the batch's own first statement, where its
+        // caller reports it.
+    }
 }
 
 GenericPlans::~GenericPlans()

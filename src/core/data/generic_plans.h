@@ -10,7 +10,8 @@ class Database;
 // the route or a status: planning the route's joins took longer than
 // running them. Set for the session, and reset when the guard goes, so
 // create it before the batch's transaction (its rollback would undo the
-// setting made inside it). Nothing on SQLite, whose statements keep their plan.
+// setting made inside it). Never throws. Nothing on SQLite, whose
+// statements keep their plan.
 class GenericPlans {
 public:
     explicit GenericPlans(Database& db);
