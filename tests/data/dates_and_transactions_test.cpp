@@ -271,8 +271,9 @@ TEST_F(DataLayerTest, AQueryReadsValuesAsTheDriverDoesAndTakesNewValuesMidResult
     EXPECT_EQ(from.toInt(0), 3);
     EXPECT_FALSE(from.next());
     // One statement at a time, as SQLite's driver: a second one is refused, not dropped.
-    if (test::backendUnderTest() == Backend::Sqlite)
+    if (test::backendUnderTest() == Backend::Sqlite) {
         EXPECT_THROW(SqlQuery(db(), "select k from valores; delete from valores"), DatabaseError);
+    }
     exec("drop table valores");
 }
 
