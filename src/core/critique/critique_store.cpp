@@ -60,6 +60,19 @@ std::array<QVariant, kQuantosValores> valoresDe(const LigacaoCritica& l, const C
             c.flagFaturado};
 }
 
+// The placeholders of `kValores` (":medido", ...), made once: the single
+// store binds them for every critique.
+const std::array<QString, kQuantosValores>& marcadores()
+{
+    static const std::array<QString, kQuantosValores> nomes = [] {
+        std::array<QString, kQuantosValores> r;
+        for (std::size_t i = 0; i < kQuantosValores; ++i)
+            r[i] = QStringLiteral(":%1").arg(QLatin1String(kValores[i].parametro));
+        return r;
+    }();
+    return nomes;
+}
+
 // "dg_consumo_medido = <prefixo>medido, ...": the values' assignments, each
 // from its parameter (":") or from its column of the arrays ("v.").
 QString atribuicoes(const QString& prefixo)
@@ -76,6 +89,32 @@ QString leituraAnterior(const QString& numero)
     return QStringLiteral(
                "(select max(cg_data_leit_ant) from carga where cg_matricula = %1 and cg_grupo = :g)")
         .arg(numero);
+}
+
+// The critique is stored only while the connection is still in critique:
+// each update checks the status and locks the row, so a connection
+// critiqued meanwhile on another workstation changes no row here. The
+// status is checked on the row found by its number (`+`): SQLite, left to
+// choose, walked the route's whole index of connections in critique.
+const QString kEnquantoEmCritica =
+    QStringLiteral(" where dg_matricula = :m and dg_grupo = :g and dg_rota = :r and +dg_status = :emCritica");
+
+// One critique's store, returning the row it leaves; made once per backend,
+// with and without the read flag.
+const QString& sqlGravarCritica(const data::Dialect& dialect, bool comLido)
+{
+    const auto texto = [](data::Backend backend, bool lido) {
+        const data::Dialect d(backend);
+        return QStringLiteral("update descarga set dg_status = :calcular, dg_dias_consumo = %1, %2%3")
+                   .arg(d.dayDiff(leituraAnterior(QStringLiteral(":m")), QStringLiteral("dg_data_leitura")),
+                        atribuicoes(QStringLiteral(":")),
+                        lido ? QStringLiteral(", dg_flag_lido = :lido") : QString()) +
+               kEnquantoEmCritica + QStringLiteral(" returning ") + billing::colunasDescarga();
+    };
+    static const QString textos[2][2] = {
+        {texto(data::Backend::Sqlite, false), texto(data::Backend::Sqlite, true)},
+        {texto(data::Backend::Postgres, false), texto(data::Backend::Postgres, true)}};
+    return textos[dialect.isSqlite() ? 0 : 1][comLido ? 1 : 0];
 }
 
 // The route's critiques in one update, each row's values taken from arrays
@@ -116,7 +155,8 @@ void gravarJuntas(billing::BillingEngine& engine, data::Database& db,
         lidos.append(d.critica.flagLido ? QVariant(*d.critica.flagLido) : QVariant());
     }
     const LigacaoCritica& primeira = *criticas.front().ligacao;
-    SqlQuery store(db, sqlGravarCriticas(db.dialect()));
+    static const QString sql = sqlGravarCriticas(db.dialect()); // PostgreSQL's alone
+    SqlQuery store(db, sql);
     store.bind(QStringLiteral(":g"), primeira.grupo)
         .bind(QStringLiteral(":r"), primeira.rota)
         .bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
@@ -124,7 +164,7 @@ void gravarJuntas(billing::BillingEngine& engine, data::Database& db,
         .bind(QStringLiteral(":m"), matriculas.literal())
         .bind(QStringLiteral(":lido"), lidos.literal());
     for (std::size_t i = 0; i < kQuantosValores; ++i)
-        store.bind(QStringLiteral(":%1").arg(QLatin1String(kValores[i].parametro)), valores[i].literal());
+        store.bind(marcadores()[i], valores[i].literal());
     store.exec();
     // A critique missing from the rows was made meanwhile on another workstation.
     bool linha = store.next();
@@ -151,13 +191,6 @@ Recusa GravarCritica(billing::BillingEngine& engine, data::Database& db, const L
             .bind(QStringLiteral(":r"), l.rota);
     };
     const data::Dialect& d = db.dialect();
-    // The critique is stored only while the connection is still in critique:
-    // each update checks the status and locks the row, so a connection
-    // critiqued meanwhile on another workstation changes no row here. The
-    // status is checked on the row found by its number (`+`): SQLite, left to
-    // choose, walked the route's whole index of connections in critique.
-    const QString enquantoEmCritica = QStringLiteral(
-        " where dg_matricula = :m and dg_grupo = :g and dg_rota = :r and +dg_status = :emCritica");
     const auto run = [&](SqlQuery& q) -> SqlQuery& {
         bind(q);
         return q.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica).exec();
@@ -168,22 +201,17 @@ Recusa GravarCritica(billing::BillingEngine& engine, data::Database& db, const L
                                   .arg(d.timestampParameter(QStringLiteral(":data")),
                                        d.dayDiff(leituraAnterior(QStringLiteral(":m")),
                                                  d.timestampParameter(QStringLiteral(":data")))) +
-                              enquantoEmCritica);
+                              kEnquantoEmCritica);
         date.bind(QStringLiteral(":data"), dataLeitura);
         if (run(date).rowsAffected() == 0)
             return Recusa::NaoMaisEmCritica;
     }
 
-    SqlQuery store(
-        db, QStringLiteral("update descarga set dg_status = :calcular, dg_dias_consumo = %1, %2%3")
-                    .arg(d.dayDiff(leituraAnterior(QStringLiteral(":m")), QStringLiteral("dg_data_leitura")),
-                         atribuicoes(QStringLiteral(":")),
-                         c.flagLido ? QStringLiteral(", dg_flag_lido = :lido") : QString()) +
-                enquantoEmCritica + QStringLiteral(" returning ") + billing::colunasDescarga());
+    SqlQuery store(db, sqlGravarCritica(d, c.flagLido.has_value()));
     store.bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular);
     const auto valores = valoresDe(l, c);
     for (std::size_t i = 0; i < kQuantosValores; ++i)
-        store.bind(QStringLiteral(":%1").arg(QLatin1String(kValores[i].parametro)), valores[i]);
+        store.bind(marcadores()[i], valores[i]);
     if (c.flagLido)
         store.bind(QStringLiteral(":lido"), *c.flagLido);
     // The row stored comes back, so the engine need not read it again.

@@ -114,17 +114,14 @@ RecordText& RecordText::zeros(const QVariant& value, int width)
 {
     if (isMissing(value))
         return field({}, width, '0', true);
-    std::array<char, 24> buffer;
-    switch (value.metaType().id()) {
-    case QMetaType::QString:
+    const int type = value.metaType().id();
+    if (type == QMetaType::QString)
         return field(toWindows1252(value.toString().trimmed()), width, '0', true);
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return field(integerDigits(static_cast<qint64>(std::trunc(value.toDouble())), buffer), width, '0',
-                     true);
-    default:
-        return field(integerDigits(value.toLongLong(), buffer), width, '0', true);
-    }
+    const qint64 number = type == QMetaType::Double || type == QMetaType::Float
+                              ? static_cast<qint64>(std::trunc(value.toDouble()))
+                              : value.toLongLong();
+    std::array<char, 24> buffer;
+    return field(integerDigits(number, buffer), width, '0', true);
 }
 
 RecordText& RecordText::blanks(const QVariant& value, int width)
