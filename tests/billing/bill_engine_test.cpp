@@ -336,6 +336,20 @@ TEST_F(CalcularContaTest, TariffsAreReadOncePerGroupAndReference)
     EXPECT_DOUBLE_EQ(valor("dg_valor_agua", 2), 30.0);
 }
 
+// A return of many files gives the engines of its routes one group data.
+TEST_F(CalcularContaTest, EnginesSharingTheirGroupDataReadTheTariffsOnce)
+{
+    inserir({});
+    test::NovaLigacao outra;
+    outra.matricula = 2;
+    inserir(outra);
+    const auto dados = std::make_shared<DadosFaturamento>(db());
+    BillingEngine(db(), dados).RecalcularLigacao(1, 1, 1);
+    exec("delete from tarifas");
+    BillingEngine(db(), dados).RecalcularLigacao(2, 1, 1);
+    EXPECT_DOUBLE_EQ(valor("dg_valor_agua", 2), 30.0);
+}
+
 class GerarDadosContaTest : public CalcularContaTest {};
 
 TEST_F(GerarDadosContaTest, PreparesTheStoredBillAndConcludesTheConnection)

@@ -2,7 +2,6 @@
 
 #include "billing_error.h"
 #include "connection_query.h"
-#include "core/app/installation_parameters.h"
 #include "core/data/bulk_update.h"
 #include "core/data/database.h"
 #include "core/data/sql_query.h"
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <tuple>
 
 namespace tarvelo::billing {
 
@@ -121,10 +121,12 @@ struct BillingEngine::Statements {
     ReportContaWriter report;
 };
 
-BillingEngine::BillingEngine(data::Database& db, const QLocale& locale)
+BillingEngine::BillingEngine(data::Database& db, const QLocale& locale,
+                             std::shared_ptr<DadosFaturamento> dados)
     : m_db(db)
     , m_locale(locale)
     , m_sql(std::make_unique<Statements>(db))
+    , m_dados(dados ? std::move(dados) : std::make_shared<DadosFaturamento>(db))
 {
 }
 
@@ -136,28 +138,17 @@ BillingEngine::~BillingEngine()
 
 const TarifasVigentes& BillingEngine::tarifas(int grupo, const QDate& referencia)
 {
-    const std::pair<int, qint64> chave{grupo, referencia.toJulianDay()};
-    auto it = m_tarifas.find(chave);
-    if (it == m_tarifas.end())
-        it = m_tarifas.emplace(chave, CarregarTarifas(m_db, grupo, referencia)).first;
-    return it->second;
+    return m_dados->tarifas(grupo, referencia);
 }
 
 const DadosGrupo& BillingEngine::dadosGrupo(int grupo)
 {
-    auto it = m_grupos.find(grupo);
-    if (it == m_grupos.end())
-        it = m_grupos.emplace(grupo, CarregarDadosGrupo(m_db, grupo)).first;
-    return it->second;
+    return m_dados->grupo(grupo);
 }
 
 std::optional<AliquotasImposto> BillingEngine::aliquotas(const Ligacao& l)
 {
-    const std::pair<int, qint64> chave{l.grupo, l.referenciaDescarga.toJulianDay()};
-    auto it = m_impostos.find(chave);
-    if (it == m_impostos.end())
-        it = m_impostos.emplace(chave, CarregarImpostos(m_db, l.grupo, l.referenciaDescarga)).first;
-    return impostoEm(it->second, l.dataLeitura.date());
+    return impostoEm(m_dados->impostos(l.grupo, l.referenciaDescarga), l.dataLeitura.date());
 }
 
 const BillingEngine::ConjuntosDaRota& BillingEngine::conjuntosDaRota(int grupo, int rota)
@@ -230,9 +221,14 @@ void BillingEngine::GuardarRota(int grupo, int rota)
 
 void BillingEngine::lerHistoricosDe(const std::vector<int>& matriculas, int grupo, int rota)
 {
+    // Only the bill documents show the history.
+    std::vector<int> comConta;
+    for (int matricula : matriculas)
+        if (m_lidas.at(matricula).emiteConta())
+            comConta.push_back(matricula);
     data::SqlQuery& h = m_sql->historicoLista;
     h.bind(QStringLiteral(":grupo"), grupo)
-        .bind(QStringLiteral(":lista"), m_db.dialect().integerListValue(matriculas));
+        .bind(QStringLiteral(":lista"), m_db.dialect().integerListValue(comConta));
     guardarHistoricos(h.exec(), grupo, rota);
 }
 
@@ -526,15 +522,14 @@ ServicosLigacao BillingEngine::servicos(const Ligacao& l)
 
 void BillingEngine::calcularConjunto(Conjunto& conjunto, Gravacoes& pendentes)
 {
-    if (!m_descritos)
-        m_descritos = CodigosDescritos::carregar(m_db);
+    const CodigosDescritos& descritos = m_dados->descritos();
     std::vector<Ligacao*> visitados;
     for (Ligacao& l : conjunto.linhas)
         if (conjunto.pertence(l) &&
-            m_descritos->descreve(QStringLiteral("cg_ident_consumidor"), l.identConsumidor) &&
-            m_descritos->descreve(QStringLiteral("cg_categoria"), l.categoria) &&
-            m_descritos->descreve(QStringLiteral("cg_natureza_ligacao"), l.natureza) &&
-            m_descritos->descreve(QStringLiteral("dg_status"), l.status))
+            descritos.descreve(QStringLiteral("cg_ident_consumidor"), l.identConsumidor) &&
+            descritos.descreve(QStringLiteral("cg_categoria"), l.categoria) &&
+            descritos.descreve(QStringLiteral("cg_natureza_ligacao"), l.natureza) &&
+            descritos.descreve(QStringLiteral("dg_status"), l.status))
             visitados.push_back(&l);
     std::sort(visitados.begin(), visitados.end(), [](const Ligacao* a, const Ligacao* b) {
         return std::pair(!a->principal(), a->matricula) < std::pair(!b->principal(), b->matricula);
@@ -573,8 +568,7 @@ void BillingEngine::calcularConjunto(Conjunto& conjunto, Gravacoes& pendentes)
         l.valores = conta.valores;
         l.faturado = conta.faturado;
         const bool faturado = l.flagFaturado == QLatin1String("S");
-        const bool emitir =
-            faturado && l.flagEmiteConta.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+        const bool emitir = faturado && l.emiteConta();
         if (emitir)
             gerarDadosConta(l, s.cobrados);
 
@@ -590,17 +584,12 @@ void BillingEngine::calcularConjunto(Conjunto& conjunto, Gravacoes& pendentes)
 
 void BillingEngine::gerarDadosConta(const Ligacao& l, const std::vector<ServicoCobrado>& cobrados)
 {
-    if (!m_parametros) {
-        const app::InstallationParameters p = app::LerParametros(m_db);
-        m_parametros = {p.natureza, p.empresa};
-    }
     const DadosGrupo& grupo = dadosGrupo(l.grupo);
     FonteDadosConta fonte;
     fonte.servicos = cobrados;
     fonte.mensagens = grupo.mensagens;
     fonte.qualidade = grupo.qualidade;
-    fonte.natureza = m_parametros->first;
-    fonte.empresa = m_parametros->second;
+    std::tie(fonte.natureza, fonte.empresa) = m_dados->parametros();
     if (l.ocorrencia)
         if (const auto it = grupo.ocorrencias.find(static_cast<int>(*l.ocorrencia));
             it != grupo.ocorrencias.end())

@@ -28,13 +28,20 @@ namespace tarvelo::billing {
 // (a return import, a critique, a simulation). Group data (tariffs,
 // discounts, taxes, occurrences, messages, water quality, code
 // descriptions, installation parameters) is read once per group and
-// reference and kept until the engine is destroyed; a route's parent links
+// reference and kept in its DadosFaturamento; a route's parent links
 // and services are read once per route (no operation changes them while it
 // bills). Statements are prepared once. Nothing here opens a transaction: the caller owns it, and the
 // errors (data::DatabaseError, ErroFuncao) reach the caller.
 class BillingEngine {
 public:
-    explicit BillingEngine(data::Database& db, const QLocale& locale = QLocale());
+    // `dados` shared with the engines of the caller's other routes, or the
+    // engine's own when null.
+    explicit BillingEngine(data::Database& db, const QLocale& locale = QLocale(),
+                           std::shared_ptr<DadosFaturamento> dados = nullptr);
+    BillingEngine(data::Database& db, std::shared_ptr<DadosFaturamento> dados)
+        : BillingEngine(db, QLocale(), std::move(dados))
+    {
+    }
     ~BillingEngine();
     BillingEngine(const BillingEngine&) = delete;
     BillingEngine& operator=(const BillingEngine&) = delete;
@@ -68,7 +75,7 @@ public:
     // A route's calculations in bulk, for a caller that neither changes nor
     // reads the route's results while it uses the engine on the route:
     // LerRota reads the route's connections to calculate (status 1) and the
-    // members of its sets in one statement, instead of one read per
+    // members of their sets in one statement, instead of one read per
     // connection or set (the engine reads again only the rows it writes
     // itself, and reads others as before), and keeps the results and bill
     // documents it writes until GravarRota writes them together, which the
@@ -107,8 +114,8 @@ private:
     void guardarRota(int grupo, int rota);
     // Reads a route's connections (a sqlRota-like query); their numbers, in order.
     std::vector<int> lerLigacoes(data::SqlQuery& query, int grupo, int rota);
-    // Reads the history of the connections just read, by their numbers:
-    // choosing them again would cost as much as reading them.
+    // Reads the history of the connections just read that emit bills, by
+    // their numbers: choosing them again would cost as much as reading them.
     void lerHistoricosDe(const std::vector<int>& matriculas, int grupo, int rota);
     // Keeps the history an executed history query (sqlHistoricoRota's columns) reads.
     void guardarHistoricos(data::SqlQuery& query, int grupo, int rota);
@@ -145,9 +152,7 @@ private:
     data::Database& m_db;
     QLocale m_locale;
     std::unique_ptr<Statements> m_sql;
-    std::map<int, DadosGrupo> m_grupos;
-    std::map<std::pair<int, qint64>, TarifasVigentes> m_tarifas;
-    std::map<std::pair<int, qint64>, std::vector<ImpostoVigente>> m_impostos;
+    std::shared_ptr<DadosFaturamento> m_dados;
     std::map<std::pair<int, int>, ConjuntosDaRota> m_rotas;
     // The services of the route last asked for, by connection.
     std::pair<std::pair<int, int>, std::map<int, ServicosLigacao>> m_servicosDaRota{{-1, -1}, {}};
@@ -162,8 +167,6 @@ private:
     std::map<int, QString> m_flagsCalculadaGravados;
     std::map<int, double> m_valoresContaGerados;
     std::map<int, std::vector<data::NamedValue>> m_atualizacoes; // kept until written, by connection
-    std::optional<CodigosDescritos> m_descritos;
-    std::optional<std::pair<QString, QString>> m_parametros; // natureza, empresa
 };
 
 } // namespace tarvelo::billing

@@ -110,6 +110,8 @@ struct Ligacao {
 
     // The parent of a set ("CDC Principal").
     bool principal() const { return matricula == matriculaPai; }
+    // Its bill, when billed, is emitted (a bill document is prepared).
+    bool emiteConta() const { return flagEmiteConta.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0; }
     // Consumption to bill: adjusted plus apportioned.
     qint64 consumoAgua() const { return consumoAjustado + consumoRateado; }
     qint64 consumoEsgoto() const { return consumoAjustadoEsg + consumoRateadoEsg; }

@@ -1,5 +1,6 @@
 #include "group_data.h"
 
+#include "core/app/installation_parameters.h"
 #include "core/data/database.h"
 #include "core/data/sql_query.h"
 
@@ -102,6 +103,53 @@ CodigosDescritos CodigosDescritos::carregar(data::Database& db)
     while (q.next())
         codigos.m_codigos.insert({q.toText(0).trimmed().toLower(), q.toInt(1)});
     return codigos;
+}
+
+DadosFaturamento::DadosFaturamento(data::Database& db)
+    : m_db(db)
+{
+}
+
+const DadosGrupo& DadosFaturamento::grupo(int grupo)
+{
+    auto it = m_grupos.find(grupo);
+    if (it == m_grupos.end())
+        it = m_grupos.emplace(grupo, CarregarDadosGrupo(m_db, grupo)).first;
+    return it->second;
+}
+
+const TarifasVigentes& DadosFaturamento::tarifas(int grupo, const QDate& referencia)
+{
+    const std::pair<int, qint64> chave{grupo, referencia.toJulianDay()};
+    auto it = m_tarifas.find(chave);
+    if (it == m_tarifas.end())
+        it = m_tarifas.emplace(chave, CarregarTarifas(m_db, grupo, referencia)).first;
+    return it->second;
+}
+
+const std::vector<ImpostoVigente>& DadosFaturamento::impostos(int grupo, const QDate& referencia)
+{
+    const std::pair<int, qint64> chave{grupo, referencia.toJulianDay()};
+    auto it = m_impostos.find(chave);
+    if (it == m_impostos.end())
+        it = m_impostos.emplace(chave, CarregarImpostos(m_db, grupo, referencia)).first;
+    return it->second;
+}
+
+const CodigosDescritos& DadosFaturamento::descritos()
+{
+    if (!m_descritos)
+        m_descritos = CodigosDescritos::carregar(m_db);
+    return *m_descritos;
+}
+
+const std::pair<QString, QString>& DadosFaturamento::parametros()
+{
+    if (!m_parametros) {
+        const app::InstallationParameters p = app::LerParametros(m_db);
+        m_parametros = {p.natureza, p.empresa};
+    }
+    return *m_parametros;
 }
 
 } // namespace tarvelo::billing

@@ -50,4 +50,29 @@ private:
     QSet<std::pair<QString, int>> m_codigos;
 };
 
+// What the bills of an operation share, each part read when first needed
+// and kept while the operation holds it: the group data, the tariffs and
+// taxes by group and reference, the described codes and the installation's
+// nature and company. Nothing the billing operations do changes them, so the
+// engines of a batch's routes (one per route in a return) share one.
+class DadosFaturamento {
+public:
+    explicit DadosFaturamento(data::Database& db);
+
+    const DadosGrupo& grupo(int grupo);
+    const TarifasVigentes& tarifas(int grupo, const QDate& referencia);
+    const std::vector<ImpostoVigente>& impostos(int grupo, const QDate& referencia);
+    const CodigosDescritos& descritos();
+    // The installation's nature and company, as the bill documents show them.
+    const std::pair<QString, QString>& parametros();
+
+private:
+    data::Database& m_db;
+    std::map<int, DadosGrupo> m_grupos;
+    std::map<std::pair<int, qint64>, TarifasVigentes> m_tarifas;
+    std::map<std::pair<int, qint64>, std::vector<ImpostoVigente>> m_impostos;
+    std::optional<CodigosDescritos> m_descritos;
+    std::optional<std::pair<QString, QString>> m_parametros;
+};
+
 } // namespace tarvelo::billing

@@ -44,10 +44,10 @@ bool allConcluded(data::Database& db, int grupo, int rota)
                .toInt() < 1;
 }
 
-void officeWork(data::Database& db, int grupo, int rota)
+void officeWork(data::Database& db, int grupo, int rota, std::shared_ptr<billing::DadosFaturamento> dados)
 {
     using namespace data::ConnectionStatus;
-    billing::BillingEngine engine(db);
+    billing::BillingEngine engine(db, std::move(dados));
     engine.LerRota(grupo, rota);
     for (int matricula : connectionsWhere(db, QStringLiteral("dg_status = %1").arg(ACalcular), grupo, rota))
         engine.RecalcularLigacao(matricula, grupo, rota);
@@ -167,7 +167,8 @@ void InserirNaoExecutados(data::Database& db, int grupo, int rota, int agente)
          {QStringLiteral(":aguardando"), data::ConnectionStatus::AguardandoLeitura}});
 }
 
-OperationResult ConcluirRetorno(data::Database& db, int g, int r, int status)
+OperationResult ConcluirRetorno(data::Database& db, int g, int r, int status,
+                                std::shared_ptr<billing::DadosFaturamento> dados)
 {
     using namespace data::ConnectionStatus;
     // Emitted in the field without a copy count: one copy, handed over at emission.
@@ -215,7 +216,7 @@ OperationResult ConcluirRetorno(data::Database& db, int g, int r, int status)
         }
     }
 
-    officeWork(db, g, r);
+    officeWork(db, g, r, std::move(dados));
     // The route goes to 4 when every connection is concluded, else to 3.
     data::moveRoute(db, g, r, data::RouteOperation::Retorno, status,
                     allConcluded(db, g, r) ? data::RouteStatus::Finalizado : data::RouteStatus::Retornado,

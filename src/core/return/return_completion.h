@@ -4,10 +4,14 @@
 
 #include <QDate>
 
+#include <memory>
 #include <optional>
 
 namespace tarvelo::data {
 class Database;
+}
+namespace tarvelo::billing {
+class DadosFaturamento;
 }
 
 // The office's part of a route's return once the field's results are stored
@@ -32,7 +36,9 @@ void InserirNaoExecutados(data::Database& db, int grupo, int rota, int agente);
 // changes dropped, the connections nobody read sent on, the office's
 // calculation and emission, and the route from `status` to 4 when every
 // connection is concluded, else to 3. A failure of the non-executed step is
-// returned with its own message; other failures throw.
-data::OperationResult ConcluirRetorno(data::Database& db, int grupo, int rota, int status);
+// returned with its own message; other failures throw. `dados`: the group
+// data the caller's other routes share, if any.
+data::OperationResult ConcluirRetorno(data::Database& db, int grupo, int rota, int status,
+                                      std::shared_ptr<billing::DadosFaturamento> dados = nullptr);
 
 } // namespace tarvelo::retorno

@@ -2,6 +2,7 @@
 
 #include "core/app/messages.h"
 #include "core/app/path_resolver.h"
+#include "core/billing/group_data.h"
 #include "core/data/database.h"
 #include "core/data/database_error.h"
 #include "core/data/generic_plans.h"
@@ -191,6 +192,8 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
             backup(options.pastaRetorno, arquivo, referencia, prompter);
     };
     const data::GenericPlans planos(db);
+    // The group data the routes share is read once for the run.
+    const auto dadosFaturamento = std::make_shared<billing::DadosFaturamento>(db);
     data::SlicedTransaction transacao(db, data::SlicedTransaction::kRouteBatchSlice);
     std::vector<std::pair<RouteReturn, QString>> naFatia; // imported, uncommitted, with their references
     const auto fatiaGravada = [&] {
@@ -211,7 +214,8 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
 
             transacao.beginUnit();
             const ReturnImportResult imported = ImportarRetorno(
-                db, {next->grupo, next->rota, next->arquivo, options.usuarioEspecial}, progress, &prompter);
+                db, {next->grupo, next->rota, next->arquivo, options.usuarioEspecial, dadosFaturamento},
+                progress, &prompter);
             if (imported.resultado.ok) {
                 naFatia.emplace_back(*next, imported.referencia);
                 if (transacao.endUnit())

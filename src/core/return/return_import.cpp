@@ -64,7 +64,7 @@ ReturnImportResult importar(data::Database& db, const ReturnImportRequest& reque
         return result;
     }
     InserirNaoExecutados(db, g, r, *agente);
-    const OperationResult concluido = ConcluirRetorno(db, g, r, locked->status);
+    const OperationResult concluido = ConcluirRetorno(db, g, r, locked->status, request.dadosFaturamento);
     if (!concluido.ok) {
         result.resultado = concluido;
         return result;

@@ -6,8 +6,13 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace tarvelo::data {
 class Database;
+}
+namespace tarvelo::billing {
+class DadosFaturamento;
 }
 
 namespace tarvelo::retorno {
@@ -17,6 +22,8 @@ struct ReturnImportRequest {
     int rota = 0;
     QString arquivo;              // local path of the route's return file
     bool usuarioEspecial = false; // explain a wrong check digit before stopping
+    // The group data a batch of imports shares, if any.
+    std::shared_ptr<billing::DadosFaturamento> dadosFaturamento;
 };
 
 struct ReturnImportResult {
