@@ -214,6 +214,30 @@ TEST_F(DataLayerTest, AGrownTableIsMeasuredFromASmallSampleAndTheServerSampleCom
     transaction.commit();
 }
 
+// Of the tables a route has added rows to, only those grown to twice their
+// measured size are measured again.
+TEST_F(DataLayerTest, OnlyTheTablesThatGrewAreMeasuredAgain)
+{
+    if (db().backend() != Backend::Postgres)
+        GTEST_SKIP() << "SQLite keeps no planner statistics";
+    const auto measured = [this](const char* table) {
+        return scalar(QStringLiteral("select reltuples from pg_class where relname = '%1'").arg(table))
+            .toDouble();
+    };
+    exec("create table crescida (k integer)");
+    exec("create table estavel (k integer)");
+    Transaction transaction(db());
+    exec("insert into crescida select g from generate_series(1, 1000) as g");
+    exec("insert into estavel select g from generate_series(1, 1000) as g");
+    refreshStatistics(db(), {"crescida", "estavel"}, StatisticsRefresh::Always);
+    exec("insert into crescida select g from generate_series(1, 20000) as g");
+    exec("insert into estavel select g from generate_series(1, 100) as g");
+    refreshStatistics(db(), {"estavel", "crescida"}, StatisticsRefresh::WhenGrown);
+    EXPECT_DOUBLE_EQ(measured("crescida"), 21000);
+    EXPECT_DOUBLE_EQ(measured("estavel"), 1000);
+    transaction.commit();
+}
+
 // A batch's generic plans last as long as its guard, however its
 // transaction ends: the rest of the session plans as the server chooses.
 TEST_F(DataLayerTest, GenericPlansLastAsLongAsTheirGuard)

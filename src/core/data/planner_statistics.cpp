@@ -1,24 +1,32 @@
 #include "planner_statistics.h"
 
 #include "database.h"
+#include "postgres_text.h"
 #include "sql_query.h"
 
 namespace tarvelo::data {
 
 namespace {
 
-// Never measured, or its pages grew past twice what the last ANALYZE saw:
-// refreshing on doubling costs a logarithmic number of ANALYZEs per cycle
-// however many routes add rows one after another.
-bool grownSinceMeasured(Database& db, const QString& table)
+// Those of `tables` never measured, or whose pages grew past twice what the
+// last ANALYZE saw, in their order: refreshing on doubling costs a
+// logarithmic number of ANALYZEs per cycle however many routes add rows one
+// after another. One statement for them all: it runs after every route.
+QStringList grownSinceMeasured(Database& db, const QStringList& tables)
 {
-    SqlQuery q(db, QStringLiteral("select reltuples, relpages, pg_relation_size(oid) / "
-                                  "current_setting('block_size')::integer as pages "
-                                  "from pg_class where oid = to_regclass(:table)"));
-    q.bind(QStringLiteral(":table"), table).exec();
-    if (!q.next())
-        return false;
-    return q.toDouble("reltuples") < 0 || q.toInt64("pages") > 2 * q.toInt64("relpages") + 8;
+    PostgresArray names;
+    for (const QString& table : tables)
+        names.append(table);
+    SqlQuery q(db, QStringLiteral("select t.name from unnest(cast(:tables as text[])) with ordinality "
+                                  "as t (name, position) join pg_class on oid = to_regclass(t.name) "
+                                  "where reltuples < 0 or pg_relation_size(oid) / "
+                                  "current_setting('block_size')::integer > 2 * relpages + 8 "
+                                  "order by t.position"));
+    q.bind(QStringLiteral(":tables"), names.literal()).exec();
+    QStringList grown;
+    while (q.next())
+        grown << q.toText(0);
+    return grown;
 }
 
 // A table measured as it grows needs its size and the spread of its keys,
@@ -32,10 +40,7 @@ void refreshStatistics(Database& db, const QStringList& tables, StatisticsRefres
 {
     if (db.backend() != Backend::Postgres || tables.isEmpty())
         return;
-    QStringList stale;
-    for (const QString& table : tables)
-        if (when == StatisticsRefresh::Always || grownSinceMeasured(db, table))
-            stale << table;
+    const QStringList stale = when == StatisticsRefresh::Always ? tables : grownSinceMeasured(db, tables);
     if (stale.isEmpty())
         return;
     const QString analyze = QStringLiteral("analyze ") + stale.join(QStringLiteral(", "));
