@@ -17,11 +17,14 @@ QStringList grownSinceMeasured(Database& db, const QStringList& tables)
     PostgresArray names;
     for (const QString& table : tables)
         names.append(table);
-    SqlQuery q(db, QStringLiteral("select t.name from unnest(cast(:tables as text[])) with ordinality "
-                                  "as t (name, position) join pg_class on oid = to_regclass(t.name) "
-                                  "where reltuples < 0 or pg_relation_size(oid) / "
-                                  "current_setting('block_size')::integer > 2 * relpages + 8 "
-                                  "order by t.position"));
+    // Each table found by its own lookup: joined, PostgreSQL took the
+    // catalogue a hundred times slower.
+    SqlQuery q(db,
+               QStringLiteral("select t.name from unnest(cast(:tables as text[])) with ordinality "
+                              "as t (name, position) where exists (select from pg_class "
+                              "where oid = to_regclass(t.name) and (reltuples < 0 or pg_relation_size(oid) / "
+                              "current_setting('block_size')::integer > 2 * relpages + 8)) "
+                              "order by t.position"));
     q.bind(QStringLiteral(":tables"), names.literal()).exec();
     QStringList grown;
     while (q.next())
