@@ -160,6 +160,47 @@ TEST_F(ReturnImportTest, AMissingConnectionGoesToCritiqueOrToItsSetByItsOwnMeter
     EXPECT_EQ(routeStatus(), 3);
 }
 
+// What the field left of the copies and the delivery is completed: a bill
+// emitted and calculated in the field without a copy count was one copy, and
+// a bill emitted in the field or with copies was handed over at emission.
+TEST_F(ReturnImportTest, CopiesAndDeliveryOfTheBillsEmittedInTheField)
+{
+    exec("update carga set cg_matricula_pai = 0, cg_virtual = 'N', cg_ident_consumidor = 1");
+    struct Caso {
+        int vias;
+        const char* emitida;
+        const char* calculada;
+        int forma;
+        int viasDepois;
+        int formaDepois;
+    };
+    const Caso casos[] = {
+        {0, "S", "S", 0, 1, 8}, // one copy, handed over
+        {0, "S", "S", 1, 1, 1}, // a delivery the field told stays
+        {0, "N", "S", 0, 0, 0}, // not emitted in the field
+        {2, "N", "N", 0, 2, 8}, // copies counted by the field
+        {1, "S", "N", 0, 1, 8},
+        {3, "S", "N", 0, 3, 0}, // sent to analysis: neither
+    };
+    ASSERT_GE(connections.size(), static_cast<qsizetype>(std::size(casos)));
+    std::vector<RegistroA> records;
+    for (int m : connections)
+        records.push_back(concluded(m));
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        RegistroA& a = records[i];
+        a.vias = casos[i].vias;
+        a.flagEmitida = casos[i].emitida;
+        a.flagCalculada = casos[i].calculada;
+        a.formaEntrega = casos[i].forma;
+    }
+    ASSERT_TRUE(import(file(records)).resultado.ok);
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(column("dg_vias", records[i].matricula).toInt(), casos[i].viasDepois);
+        EXPECT_EQ(column("dg_forma_entrega", records[i].matricula).toInt(), casos[i].formaDepois);
+    }
+}
+
 TEST_F(ReturnImportTest, BilledConsumptionIsSplitPerDwellingUnitAndByNature)
 {
     const int mixed = connections[0], waterOnly = connections[1];

@@ -171,27 +171,24 @@ OperationResult ConcluirRetorno(data::Database& db, int g, int r, int status,
                                 std::shared_ptr<billing::DadosFaturamento> dados)
 {
     using namespace data::ConnectionStatus;
-    // Emitted in the field without a copy count: one copy, handed over at emission.
+    // Emitted in the field without a copy count: one copy. Emitted in the
+    // field, or with copies (counting that one): handed over at emission.
+    // One statement: each assignment sees the row as it was.
+    const QString emitidaNoCampo = QStringLiteral("dg_flag_emitida = 'S' and dg_flag_calculada = 'S'");
+    const QString semCopias =
+        QStringLiteral("dg_vias = %1 and %2").arg(data::Vias::Nenhuma).arg(emitidaNoCampo);
+    const QString entregue = QStringLiteral("dg_forma_entrega = %1 and (%2 or dg_vias in (%3, %4))")
+                                 .arg(data::FormaEntrega::NaoInformada)
+                                 .arg(emitidaNoCampo)
+                                 .arg(data::Vias::EmitidaUmaVez)
+                                 .arg(data::Vias::EmitidaDuasVezes);
     data::runOnRoute(db,
-                     QStringLiteral("update descarga set dg_vias = %1 where dg_grupo = :g and dg_rota = :r "
-                                    "and dg_vias = %2 and dg_flag_emitida = 'S' and dg_flag_calculada = 'S'")
+                     QStringLiteral("update descarga set dg_vias = case when %1 then %3 else dg_vias end, "
+                                    "dg_forma_entrega = case when %2 then %4 else dg_forma_entrega end "
+                                    "where dg_grupo = :g and dg_rota = :r and ((%1) or (%2))")
+                         .arg(semCopias, entregue)
                          .arg(data::Vias::EmitidaUmaVez)
-                         .arg(data::Vias::Nenhuma),
-                     g, r);
-    data::runOnRoute(db,
-                     QStringLiteral("update descarga set dg_forma_entrega = %1 where dg_grupo = :g "
-                                    "and dg_rota = :r and dg_forma_entrega = %2 and dg_flag_emitida = 'S' "
-                                    "and dg_flag_calculada = 'S'")
-                         .arg(data::FormaEntrega::EntregueNaEmissao)
-                         .arg(data::FormaEntrega::NaoInformada),
-                     g, r);
-    data::runOnRoute(db,
-                     QStringLiteral("update descarga set dg_forma_entrega = %1 where dg_grupo = :g "
-                                    "and dg_rota = :r and dg_forma_entrega = %2 and dg_vias in (%3, %4)")
-                         .arg(data::FormaEntrega::EntregueNaEmissao)
-                         .arg(data::FormaEntrega::NaoInformada)
-                         .arg(data::Vias::EmitidaUmaVez)
-                         .arg(data::Vias::EmitidaDuasVezes),
+                         .arg(data::FormaEntrega::EntregueNaEmissao),
                      g, r);
     data::runOnRoute(db,
                      QStringLiteral("delete from descarga_alteracoes where al_grupo = :g and al_rota = :r "
