@@ -195,22 +195,23 @@ OperationResult ConcluirRetorno(data::Database& db, int g, int r, int status,
                                     "and trim(coalesce(al_descricao, '')) = ''"),
                      g, r);
 
-    if (!allConcluded(db, g, r)) {
-        try {
-            // Connections nobody read: to critique, or calculated from their set.
-            for (const auto& [virtualMembro, status] : {std::pair{"N", EmCritica}, std::pair{"S", ACalcular}})
-                data::runOnRoute(db,
-                                 QStringLiteral("update descarga set dg_status = %1 where dg_grupo = :g "
-                                                "and dg_rota = :r and dg_status = %2 and dg_matricula in "
-                                                "(select cg_matricula from carga where cg_grupo = :g "
-                                                "and cg_rota = :r and cg_virtual = '%3')")
-                                     .arg(status)
-                                     .arg(AguardandoLeitura)
-                                     .arg(QLatin1String(virtualMembro)),
-                                 g, r);
-        } catch (const data::DatabaseError& e) {
-            return OperationResult::failure(erroNaoExecutados(e));
-        }
+    try {
+        // Connections nobody read: to critique with a meter of their own, else
+        // calculated from their set.
+        data::runOnRoute(
+            db,
+            QStringLiteral("update descarga set dg_status = case when exists (select 1 from carga "
+                           "where cg_grupo = :g and cg_rota = :r and cg_matricula = dg_matricula "
+                           "and cg_virtual = 'N') then %1 else %2 end where dg_grupo = :g "
+                           "and dg_rota = :r and dg_status = %3 and dg_matricula in "
+                           "(select cg_matricula from carga where cg_grupo = :g "
+                           "and cg_rota = :r and cg_virtual in ('N', 'S'))")
+                .arg(EmCritica)
+                .arg(ACalcular)
+                .arg(AguardandoLeitura),
+            g, r);
+    } catch (const data::DatabaseError& e) {
+        return OperationResult::failure(erroNaoExecutados(e));
     }
 
     officeWork(db, g, r, std::move(dados));
