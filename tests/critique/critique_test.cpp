@@ -369,9 +369,10 @@ TEST_F(CritiqueTest, TheRouteStoreSkipsACritiqueMadeMeanwhileElsewhere)
         EXPECT_EQ(status(m), 5) << m; // stored, then calculated
 }
 
-// The batch reads a route's connections once; each item gets what it would
-// get alone, and nested sets, where one critique could change another
-// item's rows, are left to the reads item by item.
+// The batch reads a route's critique list with its connections once; each
+// item, in the list's order, gets what it would get alone, and nested sets,
+// where one critique could change another item's rows, are left to the
+// reads item by item.
 TEST_F(CritiqueTest, TheRouteReadGivesEachItemItsOwnConnectionsUnlessSetsNest)
 {
     const int single = inCritique();
@@ -393,18 +394,21 @@ TEST_F(CritiqueTest, TheRouteReadGivesEachItemItsOwnConnectionsUnlessSetsNest)
     };
     const std::vector<ItemCritica> items = ListaCritica(db(), test::kGrupo, 1);
     ASSERT_EQ(items.size(), 3u);
-    const auto byRoute = LigacoesRelacionadasDaRota(db(), test::kGrupo, 1, items);
-    ASSERT_TRUE(byRoute.has_value());
-    for (const ItemCritica& item : items)
-        EXPECT_EQ(numbers(byRoute->at(item.matricula)),
-                  numbers(LigacoesRelacionadas(db(), test::kGrupo, 1, item.matricula)))
-            << item.matricula;
-    EXPECT_GT(byRoute->at(parent).size(), 1u);
+    const CriticaDaRota byRoute = LigacoesParaCriticaDaRota(db(), test::kGrupo, 1);
+    EXPECT_FALSE(byRoute.aninhados);
+    ASSERT_EQ(byRoute.itens.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& [item, connections] = byRoute.itens[i];
+        EXPECT_EQ(item, items[i].matricula);
+        EXPECT_EQ(numbers(connections), numbers(LigacoesRelacionadas(db(), test::kGrupo, 1, item))) << item;
+        if (item == parent)
+            EXPECT_GT(connections.size(), 1u);
+    }
 
     // `other` becomes a member of `single`, and `single` a member of the set.
     exec(QString("update carga set cg_matricula_pai = %1 where cg_matricula = %2").arg(single).arg(other));
     exec(QString("update carga set cg_matricula_pai = %1 where cg_matricula = %2").arg(parent).arg(single));
-    EXPECT_FALSE(LigacoesRelacionadasDaRota(db(), test::kGrupo, 1, ListaCritica(db(), test::kGrupo, 1)));
+    EXPECT_TRUE(LigacoesParaCriticaDaRota(db(), test::kGrupo, 1).aninhados);
 }
 
 } // namespace

@@ -79,8 +79,10 @@ billing::DadosMedicao LigacaoCritica::dadosMedicao() const
 namespace {
 
 // The critique's view of connections: carga, descarga and the descriptions
-// of their codes, for the rows `onde` picks, the set's parent first.
-QString sqlLigacoesCritica(const QString& onde)
+// of their codes, for the rows `onde` picks, the set's parent first; with
+// what `antes`, `colunas`, `juntas` and `ordem` add to the statement.
+QString sqlLigacoesCritica(const QString& onde, const QString& antes = {}, const QString& colunas = {},
+                           const QString& juntas = {}, const QString& ordem = {})
 {
     const auto description = [](const char* alias, const char* column, const char* table,
                                 const char* source) {
@@ -88,7 +90,8 @@ QString sqlLigacoesCritica(const QString& onde)
                    "join tabelas %1 on %1.tb_tabela = '%3' and %1.tb_campo = '%2' and %1.tb_valor = %4 ")
             .arg(QLatin1String(alias), QLatin1String(column), QLatin1String(table), QLatin1String(source));
     };
-    return QStringLiteral(
+    return antes +
+           QStringLiteral(
                "select C.cg_grupo, C.cg_rota, C.cg_matricula, C.cg_matricula_pai, C.cg_sequencia, C.cg_nome, "
                "trim(coalesce(C.cg_endereco, '')) || ', ' || trim(coalesce(C.cg_num_imovel, '')) as "
                "endereco, "
@@ -106,16 +109,16 @@ QString sqlLigacoesCritica(const QString& onde)
                "D.dg_dias_consumo, D.dg_ocorrencia, O.oc_descricao, O.oc_calculo, D.dg_flag_lido, "
                "D.dg_data_leitura, D.dg_status, D.dg_flag_calculada, (select max(R.rc_valor_total) "
                "from report_conta R where R.rc_grupo = C.cg_grupo and R.rc_rota = C.cg_rota "
-               "and R.rc_matricula = C.cg_matricula) as valor_conta "
+               "and R.rc_matricula = C.cg_matricula) as valor_conta%7 "
                "from carga C join descarga D on D.dg_grupo = C.cg_grupo and D.dg_rota = C.cg_rota "
                "and D.dg_matricula = C.cg_matricula "
                "left join ocorrencias O on O.oc_codigo = D.dg_ocorrencia and O.oc_grupo = D.dg_grupo "
-               "and O.oc_referencia = D.dg_referencia %1%2%3%4%5"
-               "order by case when C.cg_matricula = C.cg_matricula_pai then 0 else 1 end, C.cg_matricula")
-        .arg(description("TI", "cg_ident_consumidor", "carga", "C.cg_ident_consumidor"),
-             description("TC", "cg_categoria", "carga", "C.cg_categoria"),
-             description("TN", "cg_natureza_ligacao", "carga", "C.cg_natureza_ligacao"),
-             description("TS", "dg_status", "descarga", "D.dg_status"), onde);
+               "and O.oc_referencia = D.dg_referencia %1%2%3%4%8%5"
+               "order by %6case when C.cg_matricula = C.cg_matricula_pai then 0 else 1 end, C.cg_matricula")
+               .arg(description("TI", "cg_ident_consumidor", "carga", "C.cg_ident_consumidor"),
+                    description("TC", "cg_categoria", "carga", "C.cg_categoria"),
+                    description("TN", "cg_natureza_ligacao", "carga", "C.cg_natureza_ligacao"),
+                    description("TS", "dg_status", "descarga", "D.dg_status"), onde, ordem, colunas, juntas);
 }
 
 LigacaoCritica lerLigacaoCritica(const SqlQuery& q)
@@ -197,38 +200,42 @@ std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, 
     return list;
 }
 
-std::optional<std::map<int, std::vector<LigacaoCritica>>>
-LigacoesRelacionadasDaRota(data::Database& db, int grupo, int rota, const std::vector<ItemCritica>& itens)
+CriticaDaRota LigacoesParaCriticaDaRota(data::Database& db, int grupo, int rota)
 {
-    std::map<int, std::vector<LigacaoCritica>> porItem;
-    for (const ItemCritica& item : itens)
-        porItem[item.matricula];
-    // The route's rows are read once and shared out, the items' list being
-    // the route's keys: a listed connection and its members.
-    SqlQuery q(db, sqlLigacoesCritica(
-                       QStringLiteral("where C.cg_grupo = :g and C.cg_rota = :r and (C.cg_matricula in (%1) "
-                                      "or C.cg_matricula_pai in (%1)) ")
-                           .arg(QStringLiteral("select case when K.cg_matricula_pai = 0 then K.cg_matricula "
-                                               "else K.cg_matricula_pai end from carga K, descarga E "
-                                               "where K.cg_grupo = :g and K.cg_rota = :r and E.dg_grupo = :g "
-                                               "and E.dg_rota = :r and E.dg_matricula = K.cg_matricula "
-                                               "and E.dg_status = %1")
-                                    .arg(data::ConnectionStatus::EmCritica))));
+    // The list's items as ListaCritica finds them; each connection goes to
+    // its own item, else to its parent's, and the item's sequence orders it.
+    const QString listados = QStringLiteral("(select cg_matricula from listados)");
+    SqlQuery q(
+        db, sqlLigacoesCritica(
+                QStringLiteral("where C.cg_grupo = :g and C.cg_rota = :r and (C.cg_matricula in %1 "
+                               "or C.cg_matricula_pai in %1) ")
+                    .arg(listados),
+                QStringLiteral(
+                    "with listados as materialized (select X.cg_matricula from carga X where X.cg_grupo = :g "
+                    "and X.cg_rota = :r and X.cg_matricula in (select case when K.cg_matricula_pai = 0 "
+                    "then K.cg_matricula else K.cg_matricula_pai end from carga K, descarga E "
+                    "where K.cg_grupo = :g and K.cg_rota = :r and E.dg_grupo = :g and E.dg_rota = :r "
+                    "and E.dg_matricula = K.cg_matricula and E.dg_status = %1)) ")
+                    .arg(data::ConnectionStatus::EmCritica),
+                QStringLiteral(", I.cg_matricula as item, case when C.cg_matricula in %1 "
+                               "and C.cg_matricula_pai <> C.cg_matricula and C.cg_matricula_pai in %1 "
+                               "then 1 else 0 end as aninhada")
+                    .arg(listados),
+                QStringLiteral("join carga I on I.cg_grupo = C.cg_grupo and I.cg_rota = C.cg_rota "
+                               "and I.cg_matricula = case when C.cg_matricula in %1 then C.cg_matricula "
+                               "else C.cg_matricula_pai end ")
+                    .arg(listados),
+                QStringLiteral("I.cg_sequencia, I.cg_matricula, ")));
     q.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
+    CriticaDaRota daRota;
     while (q.next()) {
-        LigacaoCritica l = lerLigacaoCritica(q);
-        const auto proprio = porItem.find(l.matricula);
-        const auto doPai = l.matriculaPai == l.matricula ? porItem.end() : porItem.find(l.matriculaPai);
-        // A listed connection that is a member of another listed set: a
-        // critique of one could change the other's rows before they are used.
-        if (proprio != porItem.end() && doPai != porItem.end())
-            return std::nullopt;
-        if (proprio != porItem.end())
-            proprio->second.push_back(std::move(l));
-        else if (doPai != porItem.end())
-            doPai->second.push_back(std::move(l));
+        const int item = q.toInt("item");
+        if (daRota.itens.empty() || daRota.itens.back().first != item)
+            daRota.itens.emplace_back(item, std::vector<LigacaoCritica>{});
+        daRota.itens.back().second.push_back(lerLigacaoCritica(q));
+        daRota.aninhados = daRota.aninhados || q.toInt("aninhada") != 0;
     }
-    return porItem;
+    return daRota;
 }
 
 std::vector<HistoricoItem> HistoricoConsumo(data::Database& db, int grupo, int matricula)

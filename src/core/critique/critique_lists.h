@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -81,11 +80,15 @@ struct LigacaoCritica {
     billing::DadosMedicao dadosMedicao() const;
 };
 std::vector<LigacaoCritica> LigacoesRelacionadas(data::Database& db, int grupo, int rota, int matricula);
-// The same for each item of the route's critique list, read in one
-// statement; null when a listed connection is a member of another listed
-// set (the caller then reads item by item, after the earlier critiques).
-std::optional<std::map<int, std::vector<LigacaoCritica>>>
-LigacoesRelacionadasDaRota(data::Database& db, int grupo, int rota, const std::vector<ItemCritica>& itens);
+// The same for each item of the route's critique list, read together in one
+// statement: the items in the list's order, those with connections to show.
+// `aninhados` when a listed connection is a member of another listed set:
+// the caller then reads item by item, after the earlier critiques.
+struct CriticaDaRota {
+    std::vector<std::pair<int, std::vector<LigacaoCritica>>> itens;
+    bool aninhados = false;
+};
+CriticaDaRota LigacoesParaCriticaDaRota(data::Database& db, int grupo, int rota);
 
 struct HistoricoItem {
     QDate referencia;

@@ -176,23 +176,22 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
         for (int r : rotas) {
             transacao.beginUnit();
             int gravadas = 0;
-            const std::vector<ItemCritica> itens = ListaCritica(db, grupo, r);
-            const auto daRota = LigacoesRelacionadasDaRota(db, grupo, r, itens);
+            const CriticaDaRota daRota = LigacoesParaCriticaDaRota(db, grupo, r);
             // Read at once, no item's rows change under another's critique:
             // the route's critiques, bills and audit rows are then written
             // together.
+            const bool juntas = !daRota.aninhados;
             std::vector<RegistroCritica> registros;
-            if (daRota)
+            if (juntas)
                 engine.GuardarRota(grupo, r);
             else
                 engine.LerHistoricos(grupo, r);
             std::vector<CriticaDecidida> decididas;
-            for (const ItemCritica& item : itens) {
+            for (const auto& [item, lidas] : daRota.itens) {
                 std::vector<LigacaoCritica> lidasAgora;
-                if (!daRota)
-                    lidasAgora = LigacoesRelacionadas(db, grupo, r, item.matricula);
-                const std::vector<LigacaoCritica>& relacionadas =
-                    daRota ? daRota->at(item.matricula) : lidasAgora;
+                if (!juntas)
+                    lidasAgora = LigacoesRelacionadas(db, grupo, r, item);
+                const std::vector<LigacaoCritica>& relacionadas = juntas ? lidas : lidasAgora;
                 for (const LigacaoCritica& l : relacionadas) {
                     if (!l.criticavel())
                         continue;
@@ -207,7 +206,7 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
                         continue;
                     }
                     const Critica& critica = std::get<Critica>(montada);
-                    if (daRota) {
+                    if (juntas) {
                         decididas.push_back({&l, decisao, critica});
                         continue;
                     }
@@ -215,7 +214,7 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
                         ++gravadas;
                 }
             }
-            if (daRota) {
+            if (juntas) {
                 // Those missing were critiqued meanwhile on another workstation.
                 inTransaction::GravarCriticas(engine, db, decididas, [&](const CriticaDecidida& d) {
                     RegistroCritica registro = registroDe(operador, *d.ligacao, d.decisao, d.critica);
