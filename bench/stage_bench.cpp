@@ -2,7 +2,8 @@
 // command-line tool's own steps), so the stage alone can be timed or
 // profiled run after run from copies of the same folder.
 // Usage: stage_bench DATA_FOLDER critique|return [GROUP]
-// The folder is changed: run it on a copy.
+// The folder is changed: run it on a copy, whose tarvelo.ini names the
+// copy's own drive (`drive_c`), or the return takes the original's files.
 #include "core/app/login.h"
 #include "core/app/session.h"
 #include "core/app/settings.h"
