@@ -401,8 +401,9 @@ TEST_F(CritiqueTest, TheRouteReadGivesEachItemItsOwnConnectionsUnlessSetsNest)
         const auto& [item, connections] = byRoute.itens[i];
         EXPECT_EQ(item, items[i].matricula);
         EXPECT_EQ(numbers(connections), numbers(LigacoesRelacionadas(db(), test::kGrupo, 1, item))) << item;
-        if (item == parent)
+        if (item == parent) {
             EXPECT_GT(connections.size(), 1u);
+        }
     }
 
     // `other` becomes a member of `single`, and `single` a member of the set.

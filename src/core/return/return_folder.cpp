@@ -213,9 +213,9 @@ ReturnFolderResult ProcessarRetornos(data::Database& db, const ReturnFolderOptio
             taken.insert(next->arquivo);
 
             transacao.beginUnit();
-            const ReturnImportResult imported = ImportarRetorno(
-                db, {next->grupo, next->rota, next->arquivo, options.usuarioEspecial, dadosFaturamento},
-                progress, &prompter);
+            const ReturnImportResult imported =
+                ImportarRetorno(db, {next->grupo, next->rota, next->arquivo, options.usuarioEspecial},
+                                progress, &prompter, dadosFaturamento);
             if (imported.resultado.ok) {
                 naFatia.emplace_back(*next, imported.referencia);
                 if (transacao.endUnit())

@@ -19,7 +19,8 @@ namespace {
 // The import's work inside the caller's transaction; a result not ok means
 // the caller must roll it back.
 ReturnImportResult importar(data::Database& db, const ReturnImportRequest& request,
-                            data::ProgressSink* progress, data::Prompter* prompter)
+                            data::ProgressSink* progress, data::Prompter* prompter,
+                            std::shared_ptr<billing::DadosFaturamento> dados)
 {
     ReturnImportResult result;
     const int g = request.grupo;
@@ -64,7 +65,7 @@ ReturnImportResult importar(data::Database& db, const ReturnImportRequest& reque
         return result;
     }
     InserirNaoExecutados(db, g, r, *agente);
-    const OperationResult concluido = ConcluirRetorno(db, g, r, locked->status, request.dadosFaturamento);
+    const OperationResult concluido = ConcluirRetorno(db, g, r, locked->status, std::move(dados));
     if (!concluido.ok) {
         result.resultado = concluido;
         return result;
@@ -76,13 +77,14 @@ ReturnImportResult importar(data::Database& db, const ReturnImportRequest& reque
 } // namespace
 
 ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest& request,
-                                   data::ProgressSink* progress, data::Prompter* prompter)
+                                   data::ProgressSink* progress, data::Prompter* prompter,
+                                   std::shared_ptr<billing::DadosFaturamento> dados)
 {
     ReturnImportResult result;
     try {
         data::Transaction transaction(db);
         try {
-            result = importar(db, request, progress, prompter);
+            result = importar(db, request, progress, prompter, std::move(dados));
         } catch (const data::DatabaseError&) {
             // Undone here, not by the guard on its way out: inside a caller's
             // transaction only this route's work goes, the earlier routes' stays.

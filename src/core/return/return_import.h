@@ -22,8 +22,6 @@ struct ReturnImportRequest {
     int rota = 0;
     QString arquivo;              // local path of the route's return file
     bool usuarioEspecial = false; // explain a wrong check digit before stopping
-    // The group data a batch of imports shares, if any.
-    std::shared_ptr<billing::DadosFaturamento> dadosFaturamento;
 };
 
 struct ReturnImportResult {
@@ -45,9 +43,10 @@ struct ReturnImportResult {
 // The prompter explains a wrong check digit to the special user and, when the
 // file holds no connection result, asks which agent should have read the route
 // (`choose` over "NNN   -   Name" items); a cancelled choice stops the import.
+// `dados`: the group data the caller's other imports share, if any.
 ReturnImportResult ImportarRetorno(data::Database& db, const ReturnImportRequest& request,
-                                   data::ProgressSink* progress = nullptr,
-                                   data::Prompter* prompter = nullptr);
+                                   data::ProgressSink* progress = nullptr, data::Prompter* prompter = nullptr,
+                                   std::shared_ptr<billing::DadosFaturamento> dados = nullptr);
 
 inline const QString kMsgRoteiroNaoLiberado =
     QStringLiteral("Este roteiro não está liberado para ser descarregado");
