@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -299,6 +302,125 @@ TEST_F(DataLayerTest, AQueryReadsValuesAsTheDriverDoesAndTakesNewValuesMidResult
         EXPECT_THROW(SqlQuery(db(), "select k from valores; delete from valores"), DatabaseError);
     }
     exec("drop table valores");
+}
+
+// PostgreSQL's other column types read as the driver reads them, and the
+// columns described as the driver describes them.
+TEST_F(DataLayerTest, EveryColumnTypeReadsAsTheDriverReadsIt)
+{
+    if (db().backend() != Backend::Postgres)
+        GTEST_SKIP() << "SQLite's types are those of the query above";
+    exec("create table tipos_lidos (k integer, n numeric(12, 2), f real, s smallint, b boolean, d date, "
+         "ts timestamp, tz timestamp with time zone, h time, c char(3), t text, v varchar(8), y bytea)");
+    exec("insert into tipos_lidos values (1, 1234567.89, 0.25, -7, true, '2027-01-04', "
+         "'2027-01-04 09:02:43', '2027-01-04 09:02:43+02', '23:59:58', 'ab', 'longo', 'curto', "
+         "'\\x00ff41'), (2, -0.5, 'NaN', 0, false, '1900-02-28', '1999-12-31 23:59:59.25', "
+         "'2024-02-29 12:00:00-03', '00:00:00', 'abc', '', 'v', ''), "
+         "(3, null, null, null, null, null, null, null, null, null, null, null, null)");
+    const QString sql = "select *, n * 2 as dobro, 'x' as literal, now() - now() as intervalo "
+                        "from tipos_lidos order by k";
+    QSqlQuery driver(db().handle());
+    ASSERT_TRUE(driver.exec(sql));
+    SqlQuery ours(db(), sql);
+    ours.exec();
+    const QSqlRecord driverRecord = driver.record(), ourRecord = ours.record();
+    ASSERT_EQ(ourRecord.count(), driverRecord.count());
+    for (int c = 0; c < driverRecord.count(); ++c) {
+        EXPECT_EQ(ourRecord.fieldName(c), driverRecord.fieldName(c)) << c;
+        EXPECT_EQ(ourRecord.field(c).metaType(), driverRecord.field(c).metaType()) << c;
+        EXPECT_EQ(ourRecord.field(c).length(), driverRecord.field(c).length()) << c;
+        EXPECT_EQ(ourRecord.field(c).precision(), driverRecord.field(c).precision()) << c;
+    }
+    while (driver.next()) {
+        ASSERT_TRUE(ours.next());
+        for (int c = 0; c < driverRecord.count(); ++c) {
+            const QVariant theirs = driver.value(c), mine = ours.value(c);
+            SCOPED_TRACE(driverRecord.fieldName(c).toStdString() + " = " + theirs.toString().toStdString());
+            EXPECT_EQ(mine.typeId(), theirs.typeId());
+            EXPECT_EQ(mine.isNull(), theirs.isNull());
+            if (theirs.typeId() == QMetaType::Double && std::isnan(theirs.toDouble()))
+                EXPECT_TRUE(std::isnan(mine.toDouble()));
+            else
+                EXPECT_EQ(mine, theirs);
+            EXPECT_EQ(ours.isNull(c), driver.isNull(c));
+            EXPECT_EQ(ours.toText(c), theirs.toString());
+            EXPECT_EQ(ours.toInt(c), theirs.toInt());
+        }
+    }
+    EXPECT_FALSE(ours.next());
+    exec("drop table tipos_lidos");
+}
+
+// A value bound is stored as the driver would store it, whatever its type
+// and the column's: through libpq where the server reads its text as it
+// reads the driver's literal, through the driver where the two could differ.
+TEST_F(DataLayerTest, EveryBoundValueIsStoredAsTheDriverStoresIt)
+{
+    exec("create table tipos_gravados (origem integer, caso integer, i integer, n numeric(12, 2), "
+         "r double precision, t varchar(40), ts timestamp, y bytea)");
+    struct Caso {
+        const char* coluna;
+        QVariant valor;
+    };
+    const Caso casos[] = {
+        {"i", 42},
+        {"i", qint64(-7)},
+        {"i", QStringLiteral("12")},
+        {"i", 2.5}, // a fraction rounded into an integer column
+        {"i", QVariant(QMetaType(QMetaType::Int))},
+        {"n", 1234.565},
+        {"n", 3},
+        {"n", QStringLiteral("0.1")},
+        {"r", 0.1},
+        {"r", 1e300},
+        {"r", -0.0},
+        {"t", QStringLiteral("ção 'aspas' \\ barra")},
+        {"t", 42},
+        {"t", 1e20}, // a number made text
+        {"t", true},
+        {"t", QString()},
+        {"t", QStringLiteral("")},
+        {"t", QDate(2027, 1, 4)},
+        {"ts", QStringLiteral("2027-01-04 09:02:43")},
+        {"ts", QDate(2027, 1, 4)},
+        {"ts", QDateTime(QDate(2027, 1, 4), QTime(9, 2, 43), Qt::UTC)},
+        {"y", QByteArray("\0\xff'A", 4)},
+        {"y", QByteArray()},
+    };
+    for (int origem = 0; origem < 2; ++origem) {
+        int caso = 0;
+        for (const Caso& c : casos) {
+            const QString sql =
+                QStringLiteral("insert into tipos_gravados (origem, caso, %1) values (?, ?, ?)")
+                    .arg(QLatin1String(c.coluna));
+            if (origem == 0) {
+                QSqlQuery driver(db().handle());
+                ASSERT_TRUE(driver.prepare(sql));
+                driver.bindValue(0, origem);
+                driver.bindValue(1, caso++);
+                driver.bindValue(2, c.valor);
+                ASSERT_TRUE(driver.exec()) << driver.lastError().text().toStdString();
+            } else {
+                SqlQuery ours(db(), sql);
+                ours.bind(0, QVariant(origem)).bind(1, QVariant(caso++)).bind(2, c.valor).exec();
+            }
+        }
+    }
+    const auto linhas = [this](int origem) {
+        QStringList found;
+        SqlQuery q(db(),
+                   "select caso, i, n, r, t, ts, y from tipos_gravados where origem = :o order by caso");
+        q.bind(":o", origem).exec();
+        while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < 7; ++c)
+                row << (q.isNull(c) ? QStringLiteral("<null>") : q.value(c).toString());
+            found << row.join(QLatin1Char('|'));
+        }
+        return found;
+    };
+    EXPECT_EQ(linhas(1), linhas(0));
+    exec("drop table tipos_gravados");
 }
 
 TEST_F(DataLayerTest, AFailedStatementReportsTheDatabasesText)

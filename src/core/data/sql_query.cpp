@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "database_error.h"
+#include "postgres_statement.h"
 #include "sql_date.h"
 #include "sqlite_statement.h"
 #include "statement_pool.h"
@@ -22,7 +23,9 @@ SqlQuery::SqlQuery(Database& db, const QString& sql)
 {
     if (db.backend() == Backend::Sqlite)
         m_sqlite = db.statements().takeSqlite(sql);
-    if (!m_sqlite)
+    else
+        m_postgres = db.statements().takePostgres(sql);
+    if (!m_sqlite && !m_postgres)
         m_query = db.statements().take(sql);
 }
 
@@ -30,6 +33,10 @@ SqlQuery::~SqlQuery()
 {
     if (m_sqlite) {
         m_db.statements().giveBack(m_sql, std::move(m_sqlite));
+        return;
+    }
+    if (m_postgres) {
+        m_db.statements().giveBack(m_sql, std::move(m_postgres));
         return;
     }
     for (const QString& name : m_boundNames)
@@ -55,6 +62,11 @@ SqlQuery& SqlQuery::bind(const QString& placeholder, const QVariant& value)
         m_sqlite->bind(placeholder, sqlValue(value));
         return *this;
     }
+    if (m_postgres) {
+        m_postgres->bind(placeholder, sqlValue(value));
+        m_boundByName.insert(placeholder, sqlValue(value));
+        return *this;
+    }
     if (!m_boundNames.contains(placeholder))
         m_boundNames << placeholder;
     m_query->bindValue(placeholder, sqlValue(value));
@@ -63,15 +75,36 @@ SqlQuery& SqlQuery::bind(const QString& placeholder, const QVariant& value)
 
 SqlQuery& SqlQuery::bind(int position, const QVariant& value)
 {
-    if (m_sqlite)
+    if (m_sqlite) {
         m_sqlite->bind(position, value);
-    else
+    } else if (m_postgres) {
+        m_postgres->bind(position, value);
+        m_boundByPosition.insert(position, value);
+    } else {
         m_query->bindValue(position, value);
+    }
     return *this;
+}
+
+void SqlQuery::useDriver()
+{
+    m_query = m_db.statements().take(m_sql);
+    for (auto it = m_boundByName.cbegin(); it != m_boundByName.cend(); ++it) {
+        m_boundNames << it.key();
+        m_query->bindValue(it.key(), it.value());
+    }
+    for (auto it = m_boundByPosition.cbegin(); it != m_boundByPosition.cend(); ++it)
+        m_query->bindValue(it.key(), it.value());
+    m_boundByName.clear();
+    m_boundByPosition.clear();
+    m_db.statements().giveBack(m_sql, std::move(m_postgres));
 }
 
 SqlQuery& SqlQuery::streamRows()
 {
+    // libpq's results are read whole; the driver streams them.
+    if (m_postgres)
+        useDriver();
     if (m_query) // SQLite's own statements always step row by row
         m_query->setForwardOnly(true);
     return *this;
@@ -89,33 +122,46 @@ SqlQuery& SqlQuery::bind(const QString& placeholder, const QDateTime& value)
 
 SqlQuery& SqlQuery::exec()
 {
-    if (m_sqlite)
+    if (m_sqlite) {
         m_sqlite->exec();
-    else if (!m_query->exec())
+        return *this;
+    }
+    if (m_postgres) {
+        if (m_postgres->exec())
+            return *this;
+        useDriver();
+    }
+    if (!m_query->exec())
         throw m_db.error(m_query->lastError());
     return *this;
 }
 
 bool SqlQuery::next()
 {
-    return m_sqlite ? m_sqlite->next() : m_query->next();
+    if (m_sqlite)
+        return m_sqlite->next();
+    return m_postgres ? m_postgres->next() : m_query->next();
 }
 
 QVariant SqlQuery::value(int column) const
 {
-    return m_sqlite ? m_sqlite->value(column) : m_query->value(column);
+    if (m_sqlite)
+        return m_sqlite->value(column);
+    return m_postgres ? m_postgres->value(column) : m_query->value(column);
 }
 
-// An integer SQLite holds, taken as it is: through the QVariant it would
-// read as the same number.
-std::optional<qint64> SqlQuery::sqliteInteger(int column) const
+// An integer the backend holds, taken as it is: through the QVariant it
+// would read as the same number.
+std::optional<qint64> SqlQuery::nativeInteger(int column) const
 {
-    return m_sqlite ? m_sqlite->integer(column) : std::nullopt;
+    if (m_sqlite)
+        return m_sqlite->integer(column);
+    return m_postgres ? m_postgres->integer(column) : std::nullopt;
 }
 
 int SqlQuery::toInt(int column) const
 {
-    const std::optional<qint64> i = sqliteInteger(column);
+    const std::optional<qint64> i = nativeInteger(column);
     if (i && *i >= std::numeric_limits<int>::min() && *i <= std::numeric_limits<int>::max())
         return int(*i);
     return value(column).toInt();
@@ -123,35 +169,43 @@ int SqlQuery::toInt(int column) const
 
 qint64 SqlQuery::toInt64(int column) const
 {
-    const std::optional<qint64> i = sqliteInteger(column);
+    const std::optional<qint64> i = nativeInteger(column);
     return i ? *i : value(column).toLongLong();
 }
 
 double SqlQuery::toDouble(int column) const
 {
-    const std::optional<qint64> i = sqliteInteger(column);
+    const std::optional<qint64> i = nativeInteger(column);
     return i ? double(*i) : value(column).toDouble();
 }
 
 bool SqlQuery::isNull(int column) const
 {
-    return m_sqlite ? m_sqlite->isNull(column) : m_query->isNull(column);
+    if (m_sqlite)
+        return m_sqlite->isNull(column);
+    return m_postgres ? m_postgres->isNull(column) : m_query->isNull(column);
 }
 
 int SqlQuery::rowsAffected() const
 {
-    return m_sqlite ? m_sqlite->rowsAffected() : m_query->numRowsAffected();
+    if (m_sqlite)
+        return m_sqlite->rowsAffected();
+    return m_postgres ? m_postgres->rowsAffected() : m_query->numRowsAffected();
 }
 
 QSqlRecord SqlQuery::record() const
 {
-    return m_sqlite ? m_sqlite->record() : m_query->record();
+    if (m_sqlite)
+        return m_sqlite->record();
+    return m_postgres ? m_postgres->record() : m_query->record();
 }
 
 void SqlQuery::finish()
 {
     if (m_sqlite)
         m_sqlite->finish();
+    else if (m_postgres)
+        m_postgres->finish();
     else
         m_query->finish();
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -14,13 +15,16 @@
 namespace tarvelo::data {
 
 class Database;
+class PostgresStatement;
 class SqliteStatement;
 struct ColumnIndex;
 
 // A prepared statement with named parameters that reports failures as
 // DatabaseError. Outside values always travel as bound parameters. On SQLite
 // it runs through SQLite's own interface (SqliteStatement), on PostgreSQL
-// through the Qt driver.
+// through libpq (PostgresStatement), or through the Qt driver where that
+// cannot run it as the driver would (a streamed read, a value bound in a
+// form of the driver's own).
 class SqlQuery {
 public:
     SqlQuery(Database& db, const QString& sql);
@@ -95,13 +99,20 @@ public:
     QVariant scalar();
 
 private:
-    std::optional<qint64> sqliteInteger(int column) const;
+    // An integer as the backend holds it, read without a QVariant.
+    std::optional<qint64> nativeInteger(int column) const;
+    // Goes on through the Qt driver, with the values bound so far.
+    void useDriver();
 
     Database& m_db;
     QString m_sql;
-    std::unique_ptr<SqliteStatement> m_sqlite; // on SQLite
-    std::optional<QSqlQuery> m_query;          // on PostgreSQL
-    QStringList m_boundNames;                  // set null again before the statement goes back to the pool
+    std::unique_ptr<SqliteStatement> m_sqlite;     // on SQLite
+    std::unique_ptr<PostgresStatement> m_postgres; // on PostgreSQL
+    std::optional<QSqlQuery> m_query;              // on PostgreSQL, through the driver
+    QStringList m_boundNames; // set null again before the statement goes back to the pool
+    // What was bound to m_postgres, for the driver should it take over.
+    QHash<QString, QVariant> m_boundByName;
+    QHash<int, QVariant> m_boundByPosition;
     // Building a result's record costs as much as reading its row, so the
     // names are learnt once per statement text, not once per use.
     std::shared_ptr<ColumnIndex> m_columns;

@@ -1,6 +1,7 @@
 #include "statement_pool.h"
 
 #include "database.h"
+#include "postgres_statement.h"
 #include "sqlite_statement.h"
 
 #include <QSqlError>
@@ -65,6 +66,25 @@ void StatementPool::giveBack(const QString& sql, std::unique_ptr<SqliteStatement
     if (m_idleSqlite.size() >= static_cast<std::size_t>(kMaxTexts) && !m_idleSqlite.contains(sql))
         m_idleSqlite.clear();
     m_idleSqlite[sql].push_back(std::move(statement));
+}
+
+std::unique_ptr<PostgresStatement> StatementPool::takePostgres(const QString& sql)
+{
+    const auto idle = m_idlePostgres.find(sql);
+    if (idle != m_idlePostgres.end() && !idle->second.empty()) {
+        std::unique_ptr<PostgresStatement> statement = std::move(idle->second.back());
+        idle->second.pop_back();
+        return statement;
+    }
+    return PostgresStatement::prepare(m_db, sql);
+}
+
+void StatementPool::giveBack(const QString& sql, std::unique_ptr<PostgresStatement>&& statement)
+{
+    statement->clear();
+    if (m_idlePostgres.size() >= static_cast<std::size_t>(kMaxTexts) && !m_idlePostgres.contains(sql))
+        m_idlePostgres.clear();
+    m_idlePostgres[sql].push_back(std::move(statement));
 }
 
 std::shared_ptr<ColumnIndex> StatementPool::columns(const QString& sql)

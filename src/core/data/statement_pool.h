@@ -13,6 +13,7 @@
 namespace tarvelo::data {
 
 class Database;
+class PostgresStatement;
 class SqliteStatement;
 
 // A statement's result columns by name (lower case), learnt from its first
@@ -46,6 +47,9 @@ public:
     // The same on SQLite, through SQLite's own interface.
     std::unique_ptr<SqliteStatement> takeSqlite(const QString& sql);
     void giveBack(const QString& sql, std::unique_ptr<SqliteStatement>&& statement);
+    // The same on PostgreSQL, through libpq.
+    std::unique_ptr<PostgresStatement> takePostgres(const QString& sql);
+    void giveBack(const QString& sql, std::unique_ptr<PostgresStatement>&& statement);
     // The column index of the statements with text `sql`.
     std::shared_ptr<ColumnIndex> columns(const QString& sql);
 
@@ -53,6 +57,7 @@ private:
     Database& m_db;
     QHash<QString, std::vector<QSqlQuery>> m_idle;
     std::unordered_map<QString, std::vector<std::unique_ptr<SqliteStatement>>> m_idleSqlite;
+    std::unordered_map<QString, std::vector<std::unique_ptr<PostgresStatement>>> m_idlePostgres;
     QHash<QString, std::shared_ptr<ColumnIndex>> m_columns;
 };
 
