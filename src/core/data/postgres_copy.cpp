@@ -9,6 +9,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,11 @@ PGconn* connectionOf(Database& db)
 // COPY's text form: tab between fields, \N for null, backslash escapes.
 void appendEscaped(QByteArray& line, const QByteArray& text)
 {
+    const auto special = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
+        line += text;
+        return;
+    }
     for (const char c : text) {
         switch (c) {
         case '\\':

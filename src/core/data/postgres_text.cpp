@@ -17,6 +17,17 @@ std::optional<QByteArray> postgresText(const QVariant& value)
         return value.toDate().toString(Qt::ISODate).toUtf8();
     case QMetaType::QDateTime:
         return value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+    // The commonest values written straight, not through a QString.
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return QByteArray::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        return QByteArray::number(value.toULongLong());
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->toUtf8();
     default:
         return value.toString().toUtf8();
     }
