@@ -131,17 +131,17 @@ std::variant<Critica, Recusa> MontarCritica(const LigacaoCritica&, const Decisao
 
 bool inTransaction::ConcluirRoteiro(data::Database& db, int grupo, int rota)
 {
-    SqlQuery statuses(
-        db, QStringLiteral("select distinct dg_status from descarga where dg_grupo = :g and dg_rota = :r"));
-    statuses.bind(QStringLiteral(":g"), grupo).bind(QStringLiteral(":r"), rota).exec();
-    std::vector<int> found;
-    while (statuses.next())
-        found.push_back(statuses.toInt(0));
-    if (found.size() != 1 || found.front() != data::ConnectionStatus::Concluida)
-        return false;
+    // The route is taken only when it has results and every one is
+    // concluded: asked by the same statement that locks it.
+    static const QString todasConcluidas =
+        QStringLiteral(
+            "exists (select 1 from descarga D where D.dg_grupo = R.rt_grupo and D.dg_rota = R.rt_rota) "
+            "and not exists (select 1 from descarga D where D.dg_grupo = R.rt_grupo "
+            "and D.dg_rota = R.rt_rota and (D.dg_status <> %1 or D.dg_status is null))")
+            .arg(data::ConnectionStatus::Concluida);
     using data::RouteOperation;
-    const auto locked =
-        data::lockRoute(db, grupo, rota, RouteOperation::ConclusaoCritica, data::kRotaDoCicloAberto);
+    const auto locked = data::lockRoute(db, grupo, rota, RouteOperation::ConclusaoCritica,
+                                        data::kRotaDoCicloAberto + QStringLiteral(" and ") + todasConcluidas);
     return locked && data::moveRoute(db, grupo, rota, RouteOperation::ConclusaoCritica, locked->status,
                                      data::RouteStatus::Finalizado);
 }
