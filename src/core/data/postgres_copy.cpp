@@ -1,10 +1,10 @@
 #include "postgres_copy.h"
 
 #include "database.h"
+#include "postgres_connection.h"
 #include "postgres_text.h"
 #include "sql_null.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 
 #include <libpq-fe.h>
@@ -16,16 +16,6 @@
 namespace tarvelo::data {
 
 namespace {
-
-PGconn* connectionOf(Database& db)
-{
-    // The driver names the type by its struct tag.
-    const QVariant handle = db.handle().driver()->handle();
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
-}
 
 // COPY's text form: tab between fields, \N for null, backslash escapes.
 void appendEscaped(QByteArray& line, const QByteArray& text)
@@ -86,7 +76,7 @@ DatabaseError copyError(Database& db, PGconn* connection, const PGresult* result
 bool copyRows(Database& db, const QString& table, const QStringList& columns,
               const std::vector<std::vector<QVariant>>& rows)
 {
-    PGconn* connection = db.backend() == Backend::Postgres ? connectionOf(db) : nullptr;
+    PGconn* connection = postgresConnection(db);
     if (!connection || PQtransactionStatus(connection) == PQTRANS_ACTIVE)
         return false;
 

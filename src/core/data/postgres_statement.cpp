@@ -2,10 +2,10 @@
 
 #include "database.h"
 #include "database_error.h"
+#include "postgres_connection.h"
 #include "sql_null.h"
 
 #include <QDateTime>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 
@@ -47,18 +47,6 @@ enum : Oid {
     kVarbit = 1562,
     kNumeric = 1700,
 };
-
-PGconn* connectionOf(Database& db)
-{
-    if (db.backend() != Backend::Postgres)
-        return nullptr;
-    // The driver names the type by its struct tag.
-    const QVariant handle = db.handle().driver()->handle();
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
-}
 
 // The variant type the driver reads a column of this type as.
 QMetaType typeOf(Oid type)
@@ -256,7 +244,7 @@ QByteArray nextName()
 
 std::unique_ptr<PostgresStatement> PostgresStatement::prepare(Database& db, const QString& sql)
 {
-    PGconn* connection = connectionOf(db);
+    PGconn* connection = postgresConnection(db);
     if (!connection)
         return nullptr;
     std::unique_ptr<PostgresStatement> statement(new PostgresStatement(db, connection));

@@ -12,6 +12,28 @@ namespace {
 // Statements whose text carries values would otherwise fill the pool for
 // good; past this many texts it starts again.
 constexpr qsizetype kMaxTexts = 512;
+
+// An idle statement of the text, else a new one.
+template <typename Statement, typename Prepare>
+std::unique_ptr<Statement> takeIdle(IdleStatements<Statement>& idle, const QString& sql, Prepare prepare)
+{
+    const auto found = idle.find(sql);
+    if (found == idle.end() || found->second.empty())
+        return prepare();
+    std::unique_ptr<Statement> statement = std::move(found->second.back());
+    found->second.pop_back();
+    return statement;
+}
+
+// Keeps a statement for the next use of its text, as it was prepared.
+template <typename Statement>
+void keepIdle(IdleStatements<Statement>& idle, const QString& sql, std::unique_ptr<Statement>&& statement)
+{
+    statement->clear();
+    if (idle.size() >= static_cast<std::size_t>(kMaxTexts) && !idle.contains(sql))
+        idle.clear();
+    idle[sql].push_back(std::move(statement));
+}
 } // namespace
 
 StatementPool::StatementPool(Database& db)
@@ -51,40 +73,22 @@ void StatementPool::giveBack(const QString& sql, QSqlQuery&& query)
 
 std::unique_ptr<SqliteStatement> StatementPool::takeSqlite(const QString& sql)
 {
-    const auto idle = m_idleSqlite.find(sql);
-    if (idle != m_idleSqlite.end() && !idle->second.empty()) {
-        std::unique_ptr<SqliteStatement> statement = std::move(idle->second.back());
-        idle->second.pop_back();
-        return statement;
-    }
-    return SqliteStatement::prepare(m_db, sql);
+    return takeIdle(m_idleSqlite, sql, [&] { return SqliteStatement::prepare(m_db, sql); });
 }
 
 void StatementPool::giveBack(const QString& sql, std::unique_ptr<SqliteStatement>&& statement)
 {
-    statement->clear();
-    if (m_idleSqlite.size() >= static_cast<std::size_t>(kMaxTexts) && !m_idleSqlite.contains(sql))
-        m_idleSqlite.clear();
-    m_idleSqlite[sql].push_back(std::move(statement));
+    keepIdle(m_idleSqlite, sql, std::move(statement));
 }
 
 std::unique_ptr<PostgresStatement> StatementPool::takePostgres(const QString& sql)
 {
-    const auto idle = m_idlePostgres.find(sql);
-    if (idle != m_idlePostgres.end() && !idle->second.empty()) {
-        std::unique_ptr<PostgresStatement> statement = std::move(idle->second.back());
-        idle->second.pop_back();
-        return statement;
-    }
-    return PostgresStatement::prepare(m_db, sql);
+    return takeIdle(m_idlePostgres, sql, [&] { return PostgresStatement::prepare(m_db, sql); });
 }
 
 void StatementPool::giveBack(const QString& sql, std::unique_ptr<PostgresStatement>&& statement)
 {
-    statement->clear();
-    if (m_idlePostgres.size() >= static_cast<std::size_t>(kMaxTexts) && !m_idlePostgres.contains(sql))
-        m_idlePostgres.clear();
-    m_idlePostgres[sql].push_back(std::move(statement));
+    keepIdle(m_idlePostgres, sql, std::move(statement));
 }
 
 std::shared_ptr<ColumnIndex> StatementPool::columns(const QString& sql)

@@ -27,6 +27,10 @@ struct ColumnIndex {
     std::unordered_map<std::string, int, Hash, std::equal_to<>> byName;
 };
 
+// Statements of one kind kept for reuse, by their text.
+template <typename Statement>
+using IdleStatements = std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>>;
+
 // Prepared statements kept for reuse by their text, so a statement run once
 // per connection or per route is prepared once per session. On PostgreSQL
 // each prepare and each release is a round trip to the server; on SQLite a
@@ -56,8 +60,8 @@ public:
 private:
     Database& m_db;
     QHash<QString, std::vector<QSqlQuery>> m_idle;
-    std::unordered_map<QString, std::vector<std::unique_ptr<SqliteStatement>>> m_idleSqlite;
-    std::unordered_map<QString, std::vector<std::unique_ptr<PostgresStatement>>> m_idlePostgres;
+    IdleStatements<SqliteStatement> m_idleSqlite;
+    IdleStatements<PostgresStatement> m_idlePostgres;
     QHash<QString, std::shared_ptr<ColumnIndex>> m_columns;
 };
 
