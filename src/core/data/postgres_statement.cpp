@@ -3,6 +3,7 @@
 #include "database.h"
 #include "database_error.h"
 #include "postgres_connection.h"
+#include "postgres_text.h"
 #include "sql_null.h"
 
 #include <QDateTime>
@@ -169,9 +170,8 @@ std::optional<QByteArray> parameterText(PGconn* connection, const QVariant& valu
     switch (value.metaType().id()) {
     case QMetaType::QString:
     case QMetaType::QChar:
-        return value.toString().toUtf8();
     case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate).toLatin1();
+        return postgresText(value);
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         std::size_t length = 0;
@@ -186,14 +186,11 @@ std::optional<QByteArray> parameterText(PGconn* connection, const QVariant& valu
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::LongLong:
-        if (isNumber(type) || isText(type))
-            return QByteArray::number(value.toLongLong());
-        return std::nullopt;
     case QMetaType::UInt:
     case QMetaType::UShort:
     case QMetaType::ULongLong:
         if (isNumber(type) || isText(type))
-            return QByteArray::number(value.toULongLong());
+            return postgresText(value);
         return std::nullopt;
     case QMetaType::Double:
     case QMetaType::Float: {
