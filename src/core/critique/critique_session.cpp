@@ -11,6 +11,7 @@
 #include "critique_lists.h"
 #include "critique_log.h"
 #include "critique_store.h"
+#include "route_read_ahead.h"
 
 namespace tarvelo::critique {
 
@@ -171,12 +172,13 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
         // The group data does not change within a batch: one engine serves it all.
         billing::BillingEngine engine(db);
         const data::GenericPlans planos(db);
+        LeituraAntecipada leitura(db, grupo, rotas);
         data::SlicedTransaction transacao(db, data::SlicedTransaction::kRouteBatchSlice);
         ResultadoLote naFatia; // what the routes not yet committed did
         for (int r : rotas) {
             transacao.beginUnit();
             int gravadas = 0;
-            const CriticaDaRota daRota = LigacoesParaCriticaDaRota(db, grupo, r);
+            const CriticaDaRota daRota = leitura.proxima();
             // Read at once, no item's rows change under another's critique:
             // the route's critiques, bills and audit rows are then written
             // together.
