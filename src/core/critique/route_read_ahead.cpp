@@ -3,6 +3,8 @@
 #include "core/data/database.h"
 #include "core/data/generic_plans.h"
 
+#include <utility>
+
 namespace tarvelo::critique {
 
 LeituraAntecipada::LeituraAntecipada(data::Database& db, int grupo, std::vector<int> rotas)
