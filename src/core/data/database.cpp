@@ -126,6 +126,11 @@ void Database::openSqlite()
                 QStringLiteral("journal_mode of %1 stays %2").arg(name, mode.value(0).toString()));
         execute(QStringLiteral("pragma %1.synchronous = full").arg(name));
     }
+    // 16 MB of pages for the operations file instead of SQLite's 2 MB: in a
+    // group of 300,000 connections a route's reads touch more pages than
+    // 2 MB hold, and each page missed is read again from the system's cache
+    // (a route's load read three thousand of them).
+    execute(QStringLiteral("pragma main.cache_size = -16384"));
 }
 
 void Database::openPostgres()
