@@ -191,45 +191,80 @@ void BillingEngine::guardarRota(int grupo, int rota)
     m_sql->report.juntar();
 }
 
-std::vector<int> BillingEngine::lerLigacoes(data::SqlQuery& q, int grupo, int rota)
+namespace {
+
+// The history an executed history query (sqlHistoricoRota's columns) reads, by connection.
+std::map<int, std::vector<HistoricoConsumo>> lerHistoricos(data::SqlQuery& h)
 {
-    q.bind(QStringLiteral(":grupo"), grupo)
+    std::map<int, std::vector<HistoricoConsumo>> historicos;
+    while (h.next()) {
+        std::vector<HistoricoConsumo>& historico = historicos[h.toInt(0)];
+        if (!h.isNull(1))
+            historico.push_back(lerHistorico(h, 2));
+    }
+    return historicos;
+}
+
+// The connections a route query (a sqlRota-like query, its other values
+// bound) reads, and the history (`historicoLista`) of those whose bills are
+// emitted: only the bill documents show it, and choosing them again would
+// cost as much as reading them.
+RotaLida lerRota(data::Database& db, data::SqlQuery& ligacoes, data::SqlQuery& historicoLista, int grupo,
+                 int rota)
+{
+    RotaLida lida{grupo, rota, {}, {}};
+    ligacoes.bind(QStringLiteral(":grupo"), grupo)
         .bind(QStringLiteral(":rota"), rota)
         .bind(QStringLiteral(":calcular"), data::ConnectionStatus::ACalcular)
         .exec();
-    std::vector<int> matriculas;
-    while (q.next()) {
-        Ligacao l = lerLigacao(q);
-        matriculas.push_back(l.matricula);
-        m_lidas.try_emplace(l.matricula, std::move(l));
+    std::vector<int> comConta;
+    while (ligacoes.next()) {
+        Ligacao l = lerLigacao(ligacoes);
+        const int matricula = l.matricula;
+        const Ligacao& guardada = lida.ligacoes.try_emplace(matricula, std::move(l)).first->second;
+        if (guardada.emiteConta())
+            comConta.push_back(matricula);
     }
-    return matriculas;
+    historicoLista.bind(QStringLiteral(":grupo"), grupo)
+        .bind(QStringLiteral(":lista"), db.dialect().integerListValue(comConta));
+    lida.historicos = lerHistoricos(historicoLista.exec());
+    return lida;
+}
+
+} // namespace
+
+RotaLida LerRotaEmCritica(data::Database& db, int grupo, int rota)
+{
+    data::SqlQuery ligacoes(db, sqlRotaEmCritica());
+    data::SqlQuery historicoLista(db, sqlHistoricoLista(db.dialect()));
+    ligacoes.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica);
+    return lerRota(db, ligacoes, historicoLista, grupo, rota);
 }
 
 void BillingEngine::LerRota(int grupo, int rota)
 {
     guardarRota(grupo, rota);
-    lerHistoricosDe(lerLigacoes(m_sql->rota, grupo, rota), grupo, rota);
+    guardar(lerRota(m_db, m_sql->rota, m_sql->historicoLista, grupo, rota));
 }
 
 void BillingEngine::GuardarRota(int grupo, int rota)
 {
     guardarRota(grupo, rota);
     m_sql->rotaEmCritica.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica);
-    lerHistoricosDe(lerLigacoes(m_sql->rotaEmCritica, grupo, rota), grupo, rota);
+    guardar(lerRota(m_db, m_sql->rotaEmCritica, m_sql->historicoLista, grupo, rota));
 }
 
-void BillingEngine::lerHistoricosDe(const std::vector<int>& matriculas, int grupo, int rota)
+void BillingEngine::GuardarRota(RotaLida lida)
 {
-    // Only the bill documents show the history.
-    std::vector<int> comConta;
-    for (int matricula : matriculas)
-        if (m_lidas.at(matricula).emiteConta())
-            comConta.push_back(matricula);
-    data::SqlQuery& h = m_sql->historicoLista;
-    h.bind(QStringLiteral(":grupo"), grupo)
-        .bind(QStringLiteral(":lista"), m_db.dialect().integerListValue(comConta));
-    guardarHistoricos(h.exec(), grupo, rota);
+    guardarRota(lida.grupo, lida.rota);
+    guardar(std::move(lida));
+}
+
+void BillingEngine::guardar(RotaLida lida)
+{
+    m_lidas = std::move(lida.ligacoes);
+    m_historicosDaRota = {lida.grupo, lida.rota};
+    m_historicos = std::move(lida.historicos);
 }
 
 void BillingEngine::GravarLigacao(int matricula)
@@ -268,12 +303,7 @@ void BillingEngine::LerHistoricos(int grupo, int rota)
 void BillingEngine::guardarHistoricos(data::SqlQuery& h, int grupo, int rota)
 {
     m_historicosDaRota = {grupo, rota};
-    m_historicos.clear();
-    while (h.next()) {
-        std::vector<HistoricoConsumo>& historico = m_historicos[h.toInt(0)];
-        if (!h.isNull(1))
-            historico.push_back(lerHistorico(h, 2));
-    }
+    m_historicos = lerHistoricos(h);
 }
 
 void BillingEngine::GravarRota()

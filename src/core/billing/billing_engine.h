@@ -32,6 +32,19 @@ namespace tarvelo::billing {
 // and services are read once per route (no operation changes them while it
 // bills). Statements are prepared once. Nothing here opens a transaction: the caller owns it, and the
 // errors (data::DatabaseError, ErroFuncao) reach the caller.
+// What GuardarRota reads of a route: its connections in critique and to
+// calculate with the members of their sets, and the consumption history of
+// those whose bills are emitted.
+struct RotaLida {
+    int grupo = -1;
+    int rota = -1;
+    std::map<int, Ligacao> ligacoes;
+    std::map<int, std::vector<HistoricoConsumo>> historicos;
+};
+// Reads it on any session: a batch may read its next route on a second
+// session while the engine works on this one.
+RotaLida LerRotaEmCritica(data::Database& db, int grupo, int rota);
+
 class BillingEngine {
 public:
     // `dados` shared with the engines of the caller's other routes, or the
@@ -87,6 +100,9 @@ public:
     // too. The caller calls GravarLigacao before it writes a connection
     // itself, and LigacaoGravada with the row its write returned.
     void GuardarRota(int grupo, int rota);
+    // The same with the route's rows read beforehand (LerRotaEmCritica), on
+    // this session or another.
+    void GuardarRota(RotaLida lida);
     // Writes what is kept when it includes the connection.
     void GravarLigacao(int matricula);
     // The connection's `descarga` row as the caller's write left it: the
@@ -112,11 +128,8 @@ private:
 
     // Starts keeping the route's results, writing those of the one before.
     void guardarRota(int grupo, int rota);
-    // Reads a route's connections (a sqlRota-like query); their numbers, in order.
-    std::vector<int> lerLigacoes(data::SqlQuery& query, int grupo, int rota);
-    // Reads the history of the connections just read that emit bills, by
-    // their numbers: choosing them again would cost as much as reading them.
-    void lerHistoricosDe(const std::vector<int>& matriculas, int grupo, int rota);
+    // Keeps a route's rows as read, for the calculations that follow.
+    void guardar(RotaLida lida);
     // Keeps the history an executed history query (sqlHistoricoRota's columns) reads.
     void guardarHistoricos(data::SqlQuery& query, int grupo, int rota);
     std::optional<Ligacao> carregarLigacao(int matricula, int grupo, int rota);
