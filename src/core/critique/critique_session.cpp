@@ -178,13 +178,16 @@ ResultadoLote CriticarLote(data::Database& db, const app::Operador& operador, in
         for (int r : rotas) {
             transacao.beginUnit();
             int gravadas = 0;
-            const CriticaDaRota daRota = leitura.proxima();
+            RotaParaCritica lida = leitura.proxima();
+            const CriticaDaRota& daRota = lida.critica;
             // Read at once, no item's rows change under another's critique:
             // the route's critiques, bills and audit rows are then written
             // together.
             const bool juntas = !daRota.aninhados;
             std::vector<RegistroCritica> registros;
-            if (juntas)
+            if (juntas && lida.doMotor)
+                engine.GuardarRota(std::move(*lida.doMotor));
+            else if (juntas)
                 engine.GuardarRota(grupo, r);
             else
                 engine.LerHistoricos(grupo, r);

@@ -30,16 +30,16 @@ LeituraAntecipada::~LeituraAntecipada()
     m_leitor.join();
 }
 
-CriticaDaRota LeituraAntecipada::proxima()
+RotaParaCritica LeituraAntecipada::proxima()
 {
     std::unique_lock lock(m_mutex);
     const int rota = m_rotas.at(m_entregues);
     m_mudou.wait(lock, [this] { return m_sozinha || m_lida; });
-    std::optional<CriticaDaRota> lida = std::exchange(m_lida, std::nullopt);
+    std::optional<RotaParaCritica> lida = std::exchange(m_lida, std::nullopt);
     ++m_entregues;
     lock.unlock();
     m_mudou.notify_all();
-    return lida ? std::move(*lida) : LigacoesParaCriticaDaRota(m_db, m_grupo, rota);
+    return lida ? std::move(*lida) : RotaParaCritica{LigacoesParaCriticaDaRota(m_db, m_grupo, rota), {}};
 }
 
 void LeituraAntecipada::lerAdiante()
@@ -63,7 +63,9 @@ void LeituraAntecipada::lerAdiante()
                 if (m_parar)
                     return;
             }
-            CriticaDaRota lida = LigacoesParaCriticaDaRota(sessao, m_grupo, m_rotas[i]);
+            RotaParaCritica lida{LigacoesParaCriticaDaRota(sessao, m_grupo, m_rotas[i]), {}};
+            if (!lida.critica.aninhados) // else the batch reads item by item, after each critique
+                lida.doMotor = billing::LerRotaEmCritica(sessao, m_grupo, m_rotas[i]);
             {
                 const std::lock_guard lock(m_mutex);
                 m_lida = std::move(lida);
