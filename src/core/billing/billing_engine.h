@@ -24,14 +24,6 @@ class SqlQuery;
 
 namespace tarvelo::billing {
 
-// The billing routines over the operations database, for one operation
-// (a return import, a critique, a simulation). Group data (tariffs,
-// discounts, taxes, occurrences, messages, water quality, code
-// descriptions, installation parameters) is read once per group and
-// reference and kept in its DadosFaturamento; a route's parent links
-// and services are read once per route (no operation changes them while it
-// bills). Statements are prepared once. Nothing here opens a transaction: the caller owns it, and the
-// errors (data::DatabaseError, ErroFuncao) reach the caller.
 // What GuardarRota reads of a route: its connections in critique and to
 // calculate with the members of their sets, and the consumption history of
 // those whose bills are emitted.
@@ -45,6 +37,14 @@ struct RotaLida {
 // session while the engine works on this one.
 RotaLida LerRotaEmCritica(data::Database& db, int grupo, int rota);
 
+// The billing routines over the operations database, for one operation
+// (a return import, a critique, a simulation). Group data (tariffs,
+// discounts, taxes, occurrences, messages, water quality, code
+// descriptions, installation parameters) is read once per group and
+// reference and kept in its DadosFaturamento; a route's parent links
+// and services are read once per route (no operation changes them while it
+// bills). Statements are prepared once. Nothing here opens a transaction: the caller owns it, and the
+// errors (data::DatabaseError, ErroFuncao) reach the caller.
 class BillingEngine {
 public:
     // `dados` shared with the engines of the caller's other routes, or the
