@@ -89,7 +89,6 @@ struct BillingEngine::Statements {
         : ligacao(db, sqlLigacao())
         , conjunto(db, sqlConjunto())
         , rota(db, sqlRota())
-        , rotaEmCritica(db, sqlRotaEmCritica())
         , pais(db, QStringLiteral("select cg_matricula, cg_matricula_pai from carga "
                                   "where cg_grupo = :grupo and cg_rota = :rota"))
         , servicos(db,
@@ -111,7 +110,6 @@ struct BillingEngine::Statements {
     data::SqlQuery ligacao;
     data::SqlQuery conjunto;
     data::SqlQuery rota;
-    data::SqlQuery rotaEmCritica;
     data::SqlQuery pais;
     data::SqlQuery servicos;
     data::SqlQuery historico;
@@ -250,8 +248,7 @@ void BillingEngine::LerRota(int grupo, int rota)
 void BillingEngine::GuardarRota(int grupo, int rota)
 {
     guardarRota(grupo, rota);
-    m_sql->rotaEmCritica.bind(QStringLiteral(":emCritica"), data::ConnectionStatus::EmCritica);
-    guardar(lerRota(m_db, m_sql->rotaEmCritica, m_sql->historicoLista, grupo, rota));
+    guardar(LerRotaEmCritica(m_db, grupo, rota));
 }
 
 void BillingEngine::GuardarRota(RotaLida lida)
